@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The persistent player profile: typed values (int or float) under string keys.
+// Every write is visible to the next read at once; when writes reach lasting storage is
+// the store's business (see Commit). A read of a key holding the other type returns the
+// reader's default.
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+
+    [[nodiscard]] virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    [[nodiscard]] virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    // NaN is never stored: a NaN write is dropped (and logged by stores that log).
+    virtual void SetFloat(std::string_view key, float value) = 0;
+
+    // Ends one unit of work (a frame, or one input handled between frames): every write made
+    // since the last commit becomes durable together, or none does. Returns false (and keeps
+    // the writes pending for the next commit) when lasting storage refused them.
+    [[nodiscard]] virtual bool Commit() = 0;
+    // True while writes are waiting for a commit.
+    [[nodiscard]] virtual bool HasPendingWrites() const = 0;
+};
+
+}  // namespace platform
