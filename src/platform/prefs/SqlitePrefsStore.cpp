@@ -1,0 +1,499 @@
+#include "platform/prefs/SqlitePrefsStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/prefs/PrefsError.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The one table of a profile. Compared verbatim with the stored schema at open, so a file whose
+// layout differs in any way is not mistaken for ours.
+constexpr std::string_view kSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+    "kind INTEGER NOT NULL CHECK (kind IN (0, 1)), value NOT NULL) WITHOUT ROWID";
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+// Bounds the search for a free name for the copy of a damaged file.
+constexpr int kMaxDamagedCopies = 10000;
+
+// Raised while checking an opened file: it is not a usable profile, for the given reason.
+struct DamageFound {
+    std::string problem;
+};
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+fs::path WalPath(const fs::path& path) {
+    return fs::path(path.native() + "-wal");
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    const bool exists = fs::exists(fs::symlink_status(path, error));
+    if (error && error != std::errc::no_such_file_or_directory) {
+        throw PrefsError(PrefsError::Kind::Unavailable,
+                         fmt::format("cannot reach profile ({}): {}", error.message(), path.native()));
+    }
+    return exists;
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+// Checks the 100-byte database header before SQLite touches the file: SQLite would roll back a
+// foreign file's hot journal or checkpoint its log, and a file that is not ours must stay as found.
+// Our header fields never change after creation, so the main file's copy of them is current.
+std::optional<std::string> HeaderProblem(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw PrefsError(PrefsError::Kind::Unavailable, fmt::format("cannot read profile: {}", path.native()));
+    }
+    std::array<unsigned char, 100> header{};
+    file.read(reinterpret_cast<char*>(header.data()), header.size());
+    const auto got = static_cast<std::size_t>(file.gcount());
+    if (got < header.size()) {
+        return fmt::format("only {} bytes long, too short for a database", got);
+    }
+    constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+    if (std::string_view(reinterpret_cast<const char*>(header.data()), kMagic.size()) != kMagic) {
+        return "not an SQLite database";
+    }
+    const unsigned pageSize = (unsigned{header[16]} << 8) | header[17];
+    const bool validPageSize =
+        pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0);
+    if (!validPageSize) {
+        return fmt::format("invalid page size {} in its header", pageSize);
+    }
+    const std::uint32_t applicationId = BigEndian32(&header[68]);
+    if (applicationId != static_cast<std::uint32_t>(SqlitePrefsStore::kApplicationId)) {
+        return fmt::format("a database of another application (application_id {:#x})",
+                           applicationId);
+    }
+    if (header[18] != 2 || header[19] != 2) {
+        return "not in write-ahead-log mode, as every profile of ours is";
+    }
+    const std::uint32_t version = BigEndian32(&header[60]);
+    if (version != static_cast<std::uint32_t>(SqlitePrefsStore::kFormatVersion)) {
+        return fmt::format("unknown profile format version {}", version);
+    }
+    return std::nullopt;
+}
+
+bool IsDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsLockCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Turns a failed call during open into the matching error.
+[[noreturn]] void ThrowOpenError(sqlite3* db, int code, const fs::path& path, std::string_view step) {
+    if (IsLockCode(code)) {
+        throw PrefsError(PrefsError::Kind::InUse,
+                         fmt::format("profile is open in another instance: {}", path.native()));
+    }
+    const std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    if (IsDamageCode(code)) {
+        throw DamageFound{fmt::format("{}: {}", step, detail)};
+    }
+    throw PrefsError(PrefsError::Kind::Unavailable,
+                     fmt::format("cannot open profile ({}: {}): {}", step, detail, path.native()));
+}
+
+Statement Prepare(sqlite3* db, const fs::path& path, std::string_view sql,
+                  unsigned flags = 0) {
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), flags,
+                                      &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        ThrowOpenError(db, rc, path, sql);
+    }
+    return Statement(statement);
+}
+
+void Execute(sqlite3* db, const fs::path& path, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        ThrowOpenError(db, rc, path, sql);
+    }
+}
+
+// Runs a statement that yields one text row and returns that text.
+std::string QueryText(sqlite3* db, const fs::path& path, std::string_view sql) {
+    const Statement statement = Prepare(db, path, sql);
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) {
+        ThrowOpenError(db, rc == SQLITE_DONE ? SQLITE_ERROR : rc, path, sql);
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+void SyncDirectory(const fs::path& directory) {
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void RemoveQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// Builds a complete, empty profile beside path and then links it into place, so that a process
+// killed while creating leaves either no profile or a whole one, never a half-made file that the
+// next start would have to call damaged.
+void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& options) {
+    const auto fail = [&path](std::string_view why) -> void {
+        throw PrefsError(PrefsError::Kind::Unavailable,
+                         fmt::format("cannot create profile ({}): {}", why, path.native()));
+    };
+    std::error_code error;
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), error);
+        if (error) {
+            fail(error.message());
+        }
+    }
+    const fs::path scratch(fmt::format("{}.new-{}", path.native(), ::getpid()));
+    const auto removeScratch = [&scratch] {
+        RemoveQuietly(scratch);
+        RemoveQuietly(fs::path(scratch.native() + "-journal"));
+        RemoveQuietly(WalPath(scratch));
+    };
+    removeScratch();
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(scratch.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                             options.vfs.empty() ? nullptr : options.vfs.c_str());
+    std::string journalMode;
+    if (rc == SQLITE_OK) {
+        const std::string setup = fmt::format(
+            "BEGIN; PRAGMA application_id = {}; PRAGMA user_version = {}; {}; COMMIT;",
+            SqlitePrefsStore::kApplicationId, SqlitePrefsStore::kFormatVersion, kSchema);
+        rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        try {
+            journalMode = QueryText(db, scratch, "PRAGMA journal_mode = WAL");
+        } catch (...) {
+            rc = SQLITE_ERROR;
+        }
+    }
+    const std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // Closing checkpoints the log into the file and removes it.
+    const int closed = sqlite3_close(db);
+    if (rc != SQLITE_OK || journalMode != "wal" || closed != SQLITE_OK) {
+        removeScratch();
+        fail(rc != SQLITE_OK ? detail : "the file system does not support a write-ahead log");
+    }
+
+    // link() never replaces: if another instance created the profile meanwhile, theirs stays.
+    if (::link(scratch.c_str(), path.c_str()) != 0) {
+        const int linkError = errno;
+        if (linkError != EEXIST) {
+            // Some file systems have no hard links; nothing was there a moment ago.
+            fs::rename(scratch, path, error);
+            if (error) {
+                removeScratch();
+                fail(error.message());
+            }
+        }
+    }
+    removeScratch();
+    SyncDirectory(path.parent_path());
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& path) {
+    return Open(path, Options{});
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& path, Options options) {
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, std::move(options)));
+    if (!Exists(path)) {
+        if (Exists(WalPath(path))) {
+            throw PrefsError(PrefsError::Kind::Damaged,
+                             fmt::format("profile is damaged (its write-ahead log {} exists without "
+                                         "the database; move the log away to start a new profile): {}",
+                                         WalPath(path).native(), path.native()));
+        }
+        CreateProfile(path, store->options_);
+    }
+    store->OpenExisting();
+    return store;
+}
+
+SqlitePrefsStore::SqlitePrefsStore(fs::path path, Options options)
+    : path_(std::move(path)), options_(std::move(options)), values_(options_.log) {}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    if (db_ != nullptr && !pending_.empty()) {
+        // Commit() logs the failure itself; nothing more can be done at close.
+        static_cast<void>(Commit());
+    }
+    CloseDatabase();
+}
+
+void SqlitePrefsStore::CloseDatabase() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void SqlitePrefsStore::OpenExisting() {
+    const bool walExisted = Exists(WalPath(path_));
+    if (const std::optional<std::string> problem = HeaderProblem(path_)) {
+        SetAside(*problem, walExisted);
+    }
+    try {
+        const int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE,
+                                       options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+        if (rc != SQLITE_OK) {
+            ThrowOpenError(db_, rc, path_, "open");
+        }
+        // Until the file has passed every check, closing must not fold its log into it.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
+        Validate();
+        Load();
+        upsert_ = Prepare(db_, path_, kUpsert, SQLITE_PREPARE_PERSISTENT).release();
+    } catch (const DamageFound& damage) {
+        CloseDatabase();
+        // Reading a WAL database opens its log; one we created empty is ours to remove.
+        std::error_code error;
+        if (!walExisted && fs::file_size(WalPath(path_), error) == 0 && !error) {
+            RemoveQuietly(WalPath(path_));
+        }
+        SetAside(damage.problem, walExisted);
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+void SqlitePrefsStore::Validate() {
+    // Exclusive mode keeps the log's index in this process's memory and holds the file lock from
+    // the first read on, which the journal_mode query below is.
+    Execute(db_, path_, "PRAGMA locking_mode = EXCLUSIVE");
+    if (QueryText(db_, path_, "PRAGMA journal_mode = WAL") != "wal") {
+        throw PrefsError(PrefsError::Kind::Unavailable,
+                         fmt::format("cannot open profile (no write-ahead log possible): {}", path_.native()));
+    }
+    if (const std::string check = QueryText(db_, path_, "PRAGMA quick_check"); check != "ok") {
+        throw DamageFound{fmt::format("failed its integrity check: {}", check)};
+    }
+    {
+        const Statement schema = Prepare(db_, path_, "SELECT type, name, sql FROM sqlite_schema");
+        int rows = 0;
+        bool ours = false;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
+            const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2));
+            ++rows;
+            ours = type != nullptr && name != nullptr && sql != nullptr &&
+                   std::string_view(type) == "table" && std::string_view(name) == "prefs" &&
+                   std::string_view(sql) == kSchema;
+        }
+        if (rc != SQLITE_DONE) {
+            ThrowOpenError(db_, rc, path_, "reading the schema");
+        }
+        if (rows != 1 || !ours) {
+            throw DamageFound{"its tables are not those of a profile"};
+        }
+    }
+    // The header was checked before opening; the log could still have changed these.
+    if (QueryText(db_, path_, "PRAGMA application_id") != std::to_string(kApplicationId) ||
+        QueryText(db_, path_, "PRAGMA user_version") != std::to_string(kFormatVersion)) {
+        throw DamageFound{"its application id or format version changed"};
+    }
+    Execute(db_, path_, "PRAGMA synchronous = FULL");
+    // Takes the write lock now, so a second instance is turned away at its open, not at its
+    // first commit.
+    Execute(db_, path_, "BEGIN IMMEDIATE; COMMIT");
+}
+
+void SqlitePrefsStore::Load() {
+    const Statement rows = Prepare(db_, path_, "SELECT key, kind, value FROM prefs");
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+        const std::string_view key(keyText != nullptr ? keyText : "",
+                                   static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0)));
+        const int kind = sqlite3_column_int(rows.get(), 1);
+        const int type = sqlite3_column_type(rows.get(), 2);
+        bool valid = false;
+        if (kind == kKindInt && type == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_column_int64(rows.get(), 2);
+            valid = value >= INT_MIN && value <= INT_MAX;
+            if (valid) {
+                values_.Store(key, static_cast<int>(value));
+            }
+        } else if (kind == kKindFloat && type == SQLITE_FLOAT) {
+            const auto value = static_cast<float>(sqlite3_column_double(rows.get(), 2));
+            valid = std::isfinite(value);
+            if (valid) {
+                values_.Store(key, value);
+            }
+        }
+        if (!valid) {
+            throw DamageFound{fmt::format("invalid value under key \"{}\"", key)};
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        ThrowOpenError(db_, rc, path_, "reading the profile");
+    }
+    // What was just read is on disk already.
+    static_cast<void>(values_.Commit());
+}
+
+void SqlitePrefsStore::SetAside(const std::string& problem, bool walExisted) {
+    const fs::path wal = WalPath(path_);
+    std::string kept = "no copy could be kept";
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        const fs::path copy(fmt::format("{}.damaged-{}", path_.native(), n));
+        const fs::path copyWal = WalPath(copy);
+        if (Exists(copy) || Exists(copyWal)) {
+            continue;
+        }
+        std::error_code error;
+        // copy_options::none refuses to overwrite, should another copy appear meanwhile.
+        fs::copy_file(path_, copy, fs::copy_options::none, error);
+        if (error == std::errc::file_exists) {
+            continue;
+        }
+        if (!error && walExisted) {
+            fs::copy_file(wal, copyWal, fs::copy_options::none, error);
+        }
+        kept = error ? fmt::format("no copy could be kept: {}", error.message())
+                     : fmt::format("a copy was kept at {}", copy.native());
+        break;
+    }
+    throw PrefsError(PrefsError::Kind::Damaged,
+                     fmt::format("profile is damaged ({}): {}; it was left as found and {}", problem,
+                                 path_.native(), kept));
+}
+
+int SqlitePrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    return values_.GetInt(key, defaultValue);
+}
+
+float SqlitePrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    return values_.GetFloat(key, defaultValue);
+}
+
+void SqlitePrefsStore::SetInt(std::string_view key, int value) {
+    if (values_.Store(key, value)) {
+        MarkPending(key);
+    }
+}
+
+void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
+    if (values_.Store(key, value)) {
+        MarkPending(key);
+    }
+}
+
+bool SqlitePrefsStore::HasPendingWrites() const {
+    return !pending_.empty();
+}
+
+void SqlitePrefsStore::MarkPending(std::string_view key) {
+    if (pending_.find(key) == pending_.end()) {
+        pending_.emplace(key);
+    }
+}
+
+bool SqlitePrefsStore::Commit() {
+    if (pending_.empty()) {
+        return true;
+    }
+    if (!WritePending()) {
+        return false;
+    }
+    pending_.clear();
+    static_cast<void>(values_.Commit());
+    return true;
+}
+
+bool SqlitePrefsStore::WritePending() {
+    const auto fail = [this](std::string_view step) {
+        const std::string detail = sqlite3_errmsg(db_);
+        sqlite3_reset(upsert_);
+        // A failed COMMIT may have ended the transaction already.
+        if (sqlite3_get_autocommit(db_) == 0) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        Log(fmt::format("profile commit failed ({}: {}); {} writes kept for the next commit: {}",
+                        step, detail, pending_.size(), path_.native()));
+        return false;
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail("begin");
+    }
+    for (const std::string& key : pending_) {
+        const MemoryPrefsStore::Value* value = values_.Find(key);
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(value)) {
+            sqlite3_bind_int(upsert_, 2, kKindInt);
+            sqlite3_bind_int(upsert_, 3, *i);
+        } else {
+            sqlite3_bind_int(upsert_, 2, kKindFloat);
+            sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(*value)));
+        }
+        if (sqlite3_step(upsert_) != SQLITE_DONE) {
+            return fail("write");
+        }
+        sqlite3_reset(upsert_);
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail("commit");
+    }
+    return true;
+}
+
+void SqlitePrefsStore::Log(std::string_view line) const {
+    if (options_.log) {
+        options_.log(line);
+    }
+}
+
+}  // namespace platform
