@@ -24,7 +24,8 @@ float SanitizeSeconds(float seconds) { return seconds > 0.0f ? seconds : 0.0f; }
 
 SoundPlayer::SoundPlayer(std::unique_ptr<SoundBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<HeadlessSoundBackend>()) {
-    audios_.reserve(kReservedAudios);
+    audios_.resize(kReservedAudios);
+    for (Audio& audio : audios_) audio.clipName.reserve(kReservedClipNameLength);
 }
 
 SoundPlayer::~SoundPlayer() {
@@ -89,7 +90,7 @@ int SoundPlayer::Play(const PlayRequest& request) {
     audio.inUse = true;
     audio.id = id;
     audio.kind = request.kind;
-    audio.clip = request.clip;  // assignment reuses the slot's string storage
+    audio.clipName.assign(request.clip.Name());
     audio.volume = SanitizeVolume(request.volume);
     audio.loop = request.loop;
     audio.persist = request.persist;
@@ -103,7 +104,7 @@ int SoundPlayer::Play(const PlayRequest& request) {
     audio.fadeOutDuration = 0.0;
     audio.fadeOutElapsed = 0.0;
     audio.sentGain = EffectiveGain(audio);
-    backend_->StartVoice(id, audio.clip, audio.kind, audio.loop, audio.sentGain,
+    backend_->StartVoice(id, request.clip, audio.kind, audio.loop, audio.sentGain,
                          request.position);
     return id;
 }
@@ -247,7 +248,7 @@ AudioState SoundPlayer::StateOf(const Audio& audio) const {
     AudioState state;
     state.id = audio.id;
     state.kind = audio.kind;
-    state.clip = audio.clip;
+    state.clip = SoundClip(audio.clipName);
     state.volume = audio.volume;
     state.fade = audio.fade;
     state.effectiveVolume = EffectiveGain(audio);

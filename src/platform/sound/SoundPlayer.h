@@ -33,8 +33,10 @@ class SoundPlayer {
 public:
     // Length assumed for a clip that was never registered.
     static constexpr float kDefaultClipLengthSeconds = 1.0f;
-    // Audio slots reserved up front, so that Update and ordinary plays do not allocate.
+    // Audio slots made up front, so that Update and ordinary plays do not allocate.
     static constexpr std::size_t kReservedAudios = 64;
+    // Clip names up to this length are copied into a slot without allocating.
+    static constexpr std::size_t kReservedClipNameLength = 64;
 
     explicit SoundPlayer(std::unique_ptr<SoundBackend> backend = nullptr);  // null: headless
     ~SoundPlayer();
@@ -101,7 +103,7 @@ private:
         bool inUse = false;
         int id = kNoAudioId;
         AudioKind kind = AudioKind::UISound;
-        SoundClip clip;
+        std::string clipName;  // a plain string, so its reserved storage is reused
         float volume = 0.0f;
         bool loop = false;
         bool persist = false;
