@@ -1,0 +1,270 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/LoadContext.h"
+#include "platform/engine/Component.h"
+
+namespace platform {
+
+class SceneNode;
+
+class ComponentRegistry;
+
+// One designer field of a component or record type.
+struct FieldInfo {
+    std::string name;
+    // Reads the JSON value into the field of `object`.
+    std::function<void(void* object, const nlohmann::json& value, const LoadContext& at)> load;
+    // The field's value as text (numbers in the game's formats, paths for references).
+    std::function<std::string(const void* object, const ComponentRegistry& registry)> describe;
+    // For reference fields (or arrays of them): the object referred to, element `index` of an
+    // array; null when the field refers to nothing or is not a reference.
+    std::function<SceneNode*(const void* object, std::optional<std::size_t> index)> node;
+};
+
+// An argument of a method bound by name: none, a number, a text or an enumeration value name.
+using MethodArg = std::variant<std::monostate, double, std::string>;
+
+enum class ArgKind { None, Number, Text, Enumeration };
+
+// A public method that a button, a slider or the console may call by name.
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::string enumName;  // for ArgKind::Enumeration
+    // Throws std::invalid_argument for an argument of the wrong kind or an unknown enum name.
+    std::function<void(Component& target, const MethodArg& arg)> invoke;
+};
+
+struct ComponentTypeInfo {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(const Component&)> isInstance;
+    // The registered singleton instance of the type, if the type has one.
+    std::function<Component*()> liveInstance;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
+    [[nodiscard]] const MethodInfo* FindMethod(std::string_view method) const;
+};
+
+struct RecordTypeInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
+};
+
+struct EnumTypeInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int>> values;
+    [[nodiscard]] std::optional<int> ValueOf(std::string_view valueName) const;
+    [[nodiscard]] std::string NameOf(int value) const;  // the number as text when unnamed
+};
+
+template <class T>
+struct FieldCodec;  // see FieldCodec.h
+
+class ComponentRegistry;
+
+template <class T>
+class ComponentTypeBuilder {
+public:
+    ComponentTypeBuilder(ComponentRegistry& registry, ComponentTypeInfo& info) : registry_(registry), info_(info) {}
+
+    template <class C, class M>
+        requires std::is_base_of_v<C, T>
+    ComponentTypeBuilder& Field(std::string name, M C::*member);
+
+    ComponentTypeBuilder& Method(std::string name, void (T::*method)());
+    ComponentTypeBuilder& Method(std::string name, void (T::*method)(int));
+    ComponentTypeBuilder& Method(std::string name, void (T::*method)(float));
+    ComponentTypeBuilder& Method(std::string name, void (T::*method)(const std::string&));
+    template <class E>
+        requires std::is_enum_v<E>
+    ComponentTypeBuilder& Method(std::string name, void (T::*method)(E));
+
+    // The type's static instance accessor (singletons).
+    ComponentTypeBuilder& Instance(T* (*accessor)());
+
+private:
+    ComponentRegistry& registry_;
+    ComponentTypeInfo& info_;
+};
+
+template <class T>
+class RecordTypeBuilder {
+public:
+    explicit RecordTypeBuilder(RecordTypeInfo& info) : info_(info) {}
+    template <class M>
+    RecordTypeBuilder& Field(std::string name, M T::*member);
+
+private:
+    RecordTypeInfo& info_;
+};
+
+// The component, record and enumeration types that scene files may name, with their designer
+// fields and their methods callable by name. Filled once at start-up by explicit registration
+// functions (no static self-registration, which static libraries would silently drop).
+class ComponentRegistry {
+public:
+    template <class T>
+    ComponentTypeBuilder<T> Component(std::string name) {
+        auto& info = components_.emplace_back(std::make_unique<ComponentTypeInfo>());
+        info->name = std::move(name);
+        info->type = std::type_index(typeid(T));
+        info->create = [] { return std::make_unique<T>(); };
+        info->isInstance = [](const platform::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        return ComponentTypeBuilder<T>(*this, *info);
+    }
+    template <class T>
+    RecordTypeBuilder<T> Record(std::string name) {
+        auto& info = records_[std::type_index(typeid(T))];
+        info = std::make_unique<RecordTypeInfo>();
+        info->name = std::move(name);
+        return RecordTypeBuilder<T>(*info);
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    void Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
+        auto& info = enums_[std::type_index(typeid(E))];
+        info = std::make_unique<EnumTypeInfo>();
+        info->name = std::move(name);
+        for (auto& [valueName, value] : values) info->values.emplace_back(std::move(valueName), static_cast<int>(value));
+    }
+
+    [[nodiscard]] const ComponentTypeInfo* FindComponent(std::string_view name) const;
+    [[nodiscard]] const ComponentTypeInfo* FindComponentOf(const platform::Component& component) const;
+    [[nodiscard]] const RecordTypeInfo* FindRecord(std::type_index type) const;
+    [[nodiscard]] const EnumTypeInfo* FindEnum(std::type_index type) const;
+    [[nodiscard]] const EnumTypeInfo* FindEnumByName(std::string_view name) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<ComponentTypeInfo>>& Components() const { return components_; }
+
+    // The live component of a type: its registered instance if it has one, else the first one
+    // found in frame order; null when none lives.
+    [[nodiscard]] platform::Component* LiveComponent(const class Engine& engine, std::string_view typeName) const;
+
+private:
+    std::vector<std::unique_ptr<ComponentTypeInfo>> components_;
+    std::unordered_map<std::type_index, std::unique_ptr<RecordTypeInfo>> records_;
+    std::unordered_map<std::type_index, std::unique_ptr<EnumTypeInfo>> enums_;
+};
+
+}  // namespace platform
+
+#include "platform/content/FieldCodec.h"
+
+namespace platform {
+
+template <class M>
+FieldInfo MakeFieldInfo(std::string name, std::function<M&(void*)> access, std::function<const M&(const void*)> read) {
+    FieldInfo field;
+    field.name = std::move(name);
+    field.load = [access](void* object, const nlohmann::json& value, const LoadContext& at) {
+        FieldCodec<M>::Load(value, access(object), at);
+    };
+    field.describe = [read](const void* object, const ComponentRegistry& registry) {
+        return FieldCodec<M>::Describe(read(object), registry);
+    };
+    field.node = [read](const void* object, std::optional<std::size_t> index) {
+        return FieldCodec<M>::Node(read(object), index);
+    };
+    return field;
+}
+
+template <class T>
+template <class C, class M>
+    requires std::is_base_of_v<C, T>
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Field(std::string name, M C::*member) {
+    info_.fields.push_back(MakeFieldInfo<M>(
+        std::move(name), [member](void* o) -> M& { return static_cast<T*>(static_cast<platform::Component*>(o))->*member; },
+        [member](const void* o) -> const M& {
+            return static_cast<const T*>(static_cast<const platform::Component*>(o))->*member;
+        }));
+    return *this;
+}
+
+template <class T>
+template <class M>
+RecordTypeBuilder<T>& RecordTypeBuilder<T>::Field(std::string name, M T::*member) {
+    info_.fields.push_back(MakeFieldInfo<M>(
+        std::move(name), [member](void* o) -> M& { return static_cast<T*>(o)->*member; },
+        [member](const void* o) -> const M& { return static_cast<const T*>(o)->*member; }));
+    return *this;
+}
+
+namespace detail {
+double NumberArg(const MethodArg& arg, std::string_view method);
+const std::string& TextArg(const MethodArg& arg, std::string_view method);
+void NoArg(const MethodArg& arg, std::string_view method);
+int EnumArg(const ComponentRegistry& registry, std::type_index type, const MethodArg& arg, std::string_view method);
+}  // namespace detail
+
+template <class T>
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)()) {
+    info_.methods.push_back({name, ArgKind::None, {}, [method, name](platform::Component& c, const MethodArg& arg) {
+                                 detail::NoArg(arg, name);
+                                 (static_cast<T&>(c).*method)();
+                             }});
+    return *this;
+}
+
+template <class T>
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(int)) {
+    info_.methods.push_back({name, ArgKind::Number, {}, [method, name](platform::Component& c, const MethodArg& arg) {
+                                 (static_cast<T&>(c).*method)(static_cast<int>(detail::NumberArg(arg, name)));
+                             }});
+    return *this;
+}
+
+template <class T>
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(float)) {
+    info_.methods.push_back({name, ArgKind::Number, {}, [method, name](platform::Component& c, const MethodArg& arg) {
+                                 (static_cast<T&>(c).*method)(static_cast<float>(detail::NumberArg(arg, name)));
+                             }});
+    return *this;
+}
+
+template <class T>
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(const std::string&)) {
+    info_.methods.push_back({name, ArgKind::Text, {}, [method, name](platform::Component& c, const MethodArg& arg) {
+                                 (static_cast<T&>(c).*method)(detail::TextArg(arg, name));
+                             }});
+    return *this;
+}
+
+template <class T>
+template <class E>
+    requires std::is_enum_v<E>
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(E)) {
+    const EnumTypeInfo* info = registry_.FindEnum(std::type_index(typeid(E)));
+    ComponentRegistry* registry = &registry_;
+    info_.methods.push_back({name, ArgKind::Enumeration, info ? info->name : std::string{},
+                             [method, name, registry](platform::Component& c, const MethodArg& arg) {
+                                 const int value = detail::EnumArg(*registry, std::type_index(typeid(E)), arg, name);
+                                 (static_cast<T&>(c).*method)(static_cast<E>(value));
+                             }});
+    return *this;
+}
+
+template <class T>
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Instance(T* (*accessor)()) {
+    info_.liveInstance = [accessor]() -> platform::Component* { return accessor(); };
+    return *this;
+}
+
+}  // namespace platform

@@ -1,0 +1,329 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/prefs/PrefsStore.h"
+
+namespace platform {
+
+namespace {
+// Float slack when comparing accumulated seconds with a wait or a timer's next tick, so that
+// 60 steps of 1/60 s count as one second.
+constexpr double kTimeSlack = 1e-9;
+
+void CollectTree(const SceneNode& node, std::vector<Component*>& out, bool activeOnly) {
+    if (activeOnly && !node.ActiveSelf()) return;
+    for (const auto& c : node.Components()) out.push_back(c.get());
+    for (const auto& child : node.Children()) CollectTree(*child, out, activeOnly);
+}
+}  // namespace
+
+Engine::Engine(PrefsStore& prefs, std::uint64_t seed) : prefs_(prefs), random_(seed) {
+    app_.SetRefusalLog([this](std::string_view line) { log_.Write(line); });
+    frameComponents_.reserve(1024);
+    routines_.reserve(64);
+    timers_.reserve(16);
+}
+
+Engine::~Engine() {
+    // Coroutine frames first: they may hold references into the objects below.
+    for (auto& slot : routines_) slot.handle.destroy();
+    for (auto& slot : newRoutines_) slot.handle.destroy();
+    routines_.clear();
+    newRoutines_.clear();
+    timers_.clear();
+    newTimers_.clear();
+    activeScene_.reset();
+    persistentRoots_.clear();
+    graveyard_.clear();
+    deadScenes_.clear();
+}
+
+void Engine::ReportFailure(std::string_view what, std::exception_ptr error) {
+    std::string message(what);
+    message += " failed: ";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message += e.what();
+    } catch (...) {
+        message += "unknown error";
+    }
+    log_.Write(message);
+}
+
+void Engine::AddFrameListener(std::function<void(double)> listener) { frameListeners_.push_back(std::move(listener)); }
+
+void Engine::AddSceneChangedListener(std::function<void()> listener) {
+    sceneChangedListeners_.push_back(std::move(listener));
+}
+
+// ---------------------------------------------------------------- frames
+
+void Engine::Frame(double realStep) {
+    inFrame_ = true;
+    ++frameCount_;
+    clock_.BeginFrame(realStep);
+    input_.BeginFrame();
+
+    mainThread_.Drain([this](const std::function<void()>& work) { Guarded("main-loop work", work); });
+    if (std::unique_ptr<Scene> loaded = loader_.AdvanceBackgroundLoad()) SwitchScene(std::move(loaded));
+
+    CollectComponents(frameComponents_, true);
+    RunStartSteps();
+    RunUpdateSteps();
+    RunTimers();
+    RunRoutines();
+    for (const auto& listener : frameListeners_) Guarded("frame listener", [&] { listener(realStep); });
+
+    ApplyImmediateLoad();
+    FreeDestroyed();
+    CommitProfile();
+    inFrame_ = false;
+}
+
+void Engine::EndInput() {
+    ApplyImmediateLoad();
+    FreeDestroyed();
+    CommitProfile();
+}
+
+void Engine::CollectComponents(std::vector<Component*>& out, bool activeOnly) const {
+    out.clear();
+    for (const auto& root : persistentRoots_) CollectTree(*root, out, activeOnly);
+    if (activeScene_) {
+        for (const auto& root : activeScene_->Roots()) CollectTree(*root, out, activeOnly);
+    }
+}
+
+void Engine::RunStartSteps() {
+    for (Component* c : frameComponents_) {
+        if (!c->IsAlive() || c->started_ || !c->created_ || !c->Node().ActiveInHierarchy()) continue;
+        c->started_ = true;
+        GuardedHook(*c, "OnStart", [c] { c->OnStart(); });
+    }
+}
+
+void Engine::RunUpdateSteps() {
+    const float dt = clock_.DeltaTime();
+    for (Component* c : frameComponents_) {
+        if (!c->IsAlive() || !c->started_ || !c->Node().ActiveInHierarchy()) continue;
+        GuardedHook(*c, "OnUpdate", [c, dt] { c->OnUpdate(dt); });
+    }
+}
+
+void Engine::AddRepeatingTimer(Component& owner, std::function<void()> action, float firstDelay, float interval) {
+    TimerSlot slot;
+    slot.owner = &owner;
+    slot.action = std::move(action);
+    slot.nextAt = std::max(0.0f, firstDelay);
+    slot.interval = interval;
+    slot.addedInFrame = frameCount_;
+    newTimers_.push_back(std::move(slot));
+}
+
+void Engine::RunTimers() {
+    for (auto& slot : newTimers_) timers_.push_back(std::move(slot));
+    newTimers_.clear();
+    const double step = clock_.ScaledStep();
+    for (auto& slot : timers_) {
+        Component* owner = slot.owner.Get();
+        if (owner == nullptr) continue;
+        if (slot.addedInFrame != frameCount_) slot.elapsed += step;
+        // A non-positive interval fires at most once a frame rather than looping forever.
+        bool fired = false;
+        while (slot.elapsed + kTimeSlack >= slot.nextAt && !(fired && slot.interval <= 0.0)) {
+            fired = true;
+            slot.nextAt += std::max(0.0, slot.interval);
+            GuardedHook(*owner, "repeating timer", [&] { slot.action(); });
+            if (!slot.owner) break;
+        }
+    }
+    std::erase_if(timers_, [](const TimerSlot& slot) { return !slot.owner; });
+}
+
+void Engine::AddRoutine(Component& owner, TimedRoutine routine) {
+    RoutineSlot slot;
+    slot.owner = &owner;
+    slot.handle = routine.Release();
+    if (!slot.handle) return;
+    if (!Resume(slot)) return;
+    newRoutines_.push_back(std::move(slot));
+}
+
+bool Engine::Resume(RoutineSlot& slot) {
+    slot.handle.resume();
+    auto& promise = slot.handle.promise();
+    if (promise.error) {
+        Component* owner = slot.owner.Get();
+        ReportFailure((owner != nullptr ? owner->TypeName() : std::string("component")) + " routine", promise.error);
+        promise.error = nullptr;
+    }
+    if (slot.handle.done()) {
+        slot.handle.destroy();
+        slot.handle = {};
+        return false;
+    }
+    slot.suspendedInFrame = frameCount_;
+    return true;
+}
+
+void Engine::RunRoutines() {
+    for (auto& slot : newRoutines_) routines_.push_back(std::move(slot));
+    newRoutines_.clear();
+    const double step = clock_.ScaledStep();
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineSlot& slot = routines_[i];
+        if (!slot.handle) continue;
+        if (!slot.owner) {
+            slot.handle.destroy();
+            slot.handle = {};
+            continue;
+        }
+        if (slot.suspendedInFrame == frameCount_) continue;  // a wait always lets one frame pass
+        auto& promise = slot.handle.promise();
+        if (promise.waitSeconds >= 0.0) {
+            promise.waitSeconds -= step;
+            if (promise.waitSeconds > kTimeSlack) continue;
+        }
+        // Resume may start new routines; they land in newRoutines_, so `slot` stays valid.
+        Resume(slot);
+    }
+    std::erase_if(routines_, [](const RoutineSlot& slot) { return !slot.handle; });
+}
+
+void Engine::ApplyImmediateLoad() {
+    if (std::unique_ptr<Scene> loaded = loader_.TakeImmediateLoad()) SwitchScene(std::move(loaded));
+}
+
+void Engine::FreeDestroyed() {
+    graveyard_.clear();
+    deadScenes_.clear();
+}
+
+void Engine::CommitProfile() {
+    if (!prefs_.HasPendingWrites()) return;
+    const bool ok = prefs_.Commit();
+    if (!ok && lastCommitOk_) log_.Write("profile writes could not be stored; they are kept and retried every frame");
+    lastCommitOk_ = ok;
+}
+
+// ---------------------------------------------------------------- scenes and objects
+
+void Engine::LoadFirstScene() {
+    const auto list = loader_.BuildList();
+    if (list.empty()) throw SceneLoadError("the build list names no scene");
+    SwitchScene(loader_.BuildNow(list.front()));
+}
+
+void Engine::SwitchScene(std::unique_ptr<Scene> scene) {
+    if (activeScene_) {
+        for (const auto& root : activeScene_->Roots()) root->MarkTreeDead();
+        deadScenes_.push_back(std::move(activeScene_));
+    }
+    activeScene_ = std::move(scene);
+    loader_.MarkSwitched(activeScene_->Name());
+    for (const auto& listener : sceneChangedListeners_) Guarded("scene change listener", listener);
+    // Roots may move to the persistent objects during their creation step: walk a copy.
+    std::vector<SceneNode*> roots;
+    roots.reserve(activeScene_->Roots().size());
+    for (const auto& root : activeScene_->Roots()) roots.push_back(root.get());
+    std::vector<Component*> components;
+    for (SceneNode* root : roots) CollectTree(*root, components, false);
+    for (Component* c : components) {
+        if (!c->IsAlive() || c->created_) continue;
+        c->created_ = true;
+        GuardedHook(*c, "OnCreate", [c] { c->OnCreate(); });
+    }
+}
+
+void Engine::RunCreationSteps(SceneNode& root) {
+    std::vector<Component*> components;
+    CollectTree(root, components, false);
+    for (Component* c : components) {
+        if (!c->IsAlive() || c->created_) continue;
+        c->created_ = true;
+        GuardedHook(*c, "OnCreate", [c] { c->OnCreate(); });
+    }
+}
+
+SceneNode* Engine::Find(std::string_view name) const {
+    if (activeScene_) {
+        for (const auto& root : activeScene_->Roots()) {
+            if (SceneNode* found = root->FindActiveInTree(name)) return found;
+        }
+    }
+    for (const auto& root : persistentRoots_) {
+        if (SceneNode* found = root->FindActiveInTree(name)) return found;
+    }
+    return nullptr;
+}
+
+SceneNode* Engine::FindByPath(std::string_view path) const {
+    if (path.empty() || path.front() != '/') return nullptr;
+    path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    auto search = [&](const std::vector<std::unique_ptr<SceneNode>>& roots) -> SceneNode* {
+        for (const auto& root : roots) {
+            if (root->Name() != rootName) continue;
+            if (SceneNode* found = root->FindPath(rest)) return found;
+        }
+        return nullptr;
+    };
+    if (activeScene_) {
+        if (SceneNode* found = search(activeScene_->Roots())) return found;
+    }
+    return search(persistentRoots_);
+}
+
+void Engine::MakePersistent(SceneNode& node) {
+    if (!node.IsAlive()) return;
+    std::unique_ptr<SceneNode> owned;
+    if (node.parent_ != nullptr) {
+        owned = node.parent_->DetachChild(node);
+    } else if (node.scene_ != nullptr) {
+        owned = node.scene_->DetachRoot(node);
+    }
+    if (!owned) return;  // already persistent
+    persistentRoots_.push_back(std::move(owned));
+}
+
+void Engine::Destroy(SceneNode& node) {
+    if (!node.IsAlive()) return;
+    node.MarkTreeDead();
+    std::unique_ptr<SceneNode> owned;
+    if (node.parent_ != nullptr) {
+        owned = node.parent_->DetachChild(node);
+    } else if (node.scene_ != nullptr) {
+        owned = node.scene_->DetachRoot(node);
+    } else {
+        auto it = std::find_if(persistentRoots_.begin(), persistentRoots_.end(),
+                               [&](const auto& root) { return root.get() == &node; });
+        if (it != persistentRoots_.end()) {
+            owned = std::move(*it);
+            persistentRoots_.erase(it);
+        }
+    }
+    if (owned) graveyard_.push_back(std::move(owned));
+}
+
+SceneNode& Engine::Instantiate(const Prefab& prefab, SceneNode& parent) {
+    std::unique_ptr<SceneNode> copy = prefab.Build(*this);
+    SceneNode& node = *copy;
+    copy->parent_ = &parent;
+    parent.children_.push_back(std::move(copy));
+    RunCreationSteps(node);
+    return node;
+}
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& visit) const {
+    std::vector<Component*> all;
+    CollectComponents(all, false);
+    for (Component* c : all) {
+        if (c->IsAlive()) visit(*c);
+    }
+}
+
+}  // namespace platform

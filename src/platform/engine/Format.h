@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The game's number formats.
+// General float text: at most seven significant digits, no trailing zeros (35.5, 0, 126).
+std::string FormatFloat(double value);
+// Integers: plain decimal.
+std::string FormatInt(long long value);
+
+}  // namespace platform
