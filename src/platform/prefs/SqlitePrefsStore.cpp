@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -36,6 +37,8 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 
+// Keeps an integrity-check report readable in a one-line message.
+constexpr int kMaxReportLength = 160;
 // Bounds the search for a free name for the copy of a damaged file.
 constexpr int kMaxDamagedCopies = 10000;
 
@@ -316,8 +319,10 @@ void SqlitePrefsStore::Validate() {
         throw PrefsError(PrefsError::Kind::Unavailable,
                          fmt::format("cannot open profile (no write-ahead log possible): {}", path_.native()));
     }
-    if (const std::string check = QueryText(db_, path_, "PRAGMA quick_check"); check != "ok") {
-        throw DamageFound{fmt::format("failed its integrity check: {}", check)};
+    if (std::string check = QueryText(db_, path_, "PRAGMA quick_check"); check != "ok") {
+        // The report spans lines; the message is kept to one.
+        std::replace(check.begin(), check.end(), '\n', ' ');
+        throw DamageFound{fmt::format("failed its integrity check: {:.{}}", check, kMaxReportLength)};
     }
     {
         const Statement schema = Prepare(db_, path_, "SELECT type, name, sql FROM sqlite_schema");

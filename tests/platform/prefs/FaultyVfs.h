@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sqlite3.h>
+
+namespace platform::testing {
+
+// An sqlite3 VFS over the platform's own that fails writes or syncs on demand, the way a full
+// disk or a failing drive would. Registered for the life of the object under Name().
+class FaultyVfs {
+public:
+    enum class Fault { None, Write, Sync };
+
+    FaultyVfs();
+    ~FaultyVfs();
+    FaultyVfs(const FaultyVfs&) = delete;
+    FaultyVfs& operator=(const FaultyVfs&) = delete;
+
+    [[nodiscard]] static const char* Name() { return "fpsgame-faulty"; }
+
+    // Until Heal(), every call of the given kind, on every file, returns code.
+    void Fail(Fault fault, int code);
+    void Heal();
+
+private:
+    friend struct FaultyVfsShim;
+
+    sqlite3_vfs vfs_{};
+    sqlite3_vfs* real_ = nullptr;
+    Fault fault_ = Fault::None;
+    int code_ = SQLITE_OK;
+};
+
+}  // namespace platform::testing
