@@ -48,6 +48,7 @@ protected:
 private:
     friend class Engine;
     friend class SceneNode;
+    friend class SceneBuilder;  // the scene-file loader sets the registered type name
 
     SceneNode* node_ = nullptr;
     std::string typeName_;
