@@ -1,0 +1,73 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/GameRegistry.h"
+#include "platform/prefs/DefaultProfilePath.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+
+namespace {
+std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& options, platform::Log* log) {
+    if (options.freshProfile) return std::make_unique<platform::MemoryPrefsStore>();
+    const std::filesystem::path path = options.profile ? *options.profile : platform::DefaultProfilePath();
+    platform::SqlitePrefsStore::Options storeOptions;
+    storeOptions.log = [log](std::string_view line) {
+        if (log != nullptr) log->Write(line);
+        std::cerr << line << '\n';
+    };
+    return platform::SqlitePrefsStore::Open(path, storeOptions);
+}
+}  // namespace
+
+GameApp::GameApp(Options options) {
+    prefs_ = OpenProfile(options, nullptr);
+    RegisterGameTypes(registry_);
+    settings_ = std::make_unique<platform::Settings>(platform::Settings::FromFile(options.contentDir / "config.json"));
+    source_ = std::make_unique<platform::SceneFileSource>(options.contentDir, registry_);
+
+    for (const auto& [clip, seconds] : settings_->Section("clips")) {
+        if (!sound_.RegisterClip(clip, std::strtof(seconds.c_str(), nullptr))) {
+            throw std::runtime_error(options.contentDir.string() + "/config.json: bad length for clip \"" + clip + "\"");
+        }
+    }
+
+    engine_ = std::make_unique<platform::Engine>(*prefs_, options.seed);
+    engine_->Loader().SetSource(source_.get());
+    engine_->App().SetApplicationIdentifier(settings_->Get("applicationIdentifier"));
+
+    // The ads network hands its events to the main loop, which runs them at the next frame.
+    platform::Engine* engine = engine_.get();
+    ads_ = std::make_unique<platform::ads::AdClient>(
+        [engine](std::function<void()> work) { engine->MainThread().Post(std::move(work)); });
+
+    platform::Services& services = engine_->GetServices();
+    services.Provide<platform::SoundPlayer>(&sound_);
+    services.Provide<platform::ads::AdClient>(ads_.get());
+    services.Provide<platform::Settings>(settings_.get());
+    services.Provide<const platform::ComponentRegistry>(&registry_);
+
+    engine_->AddFrameListener([this](double realStep) {
+        sound_.Update(realStep);
+        ads_->Update(realStep);
+    });
+    engine_->AddSceneChangedListener([this] { sound_.OnSceneChanged(); });
+}
+
+GameApp::~GameApp() {
+    // The scenes go before the services their components reach.
+    engine_.reset();
+    ads_.reset();
+}
+
+void GameApp::Start() {
+    engine_->LoadFirstScene();
+    engine_->EndInput();
+}
+
+std::filesystem::path GameApp::DefaultContentDir() {
+    if (const char* dir = std::getenv("FPSGAME_CONTENT"); dir != nullptr && *dir != '\0') return dir;
+    return FPSGAME_SOURCE_CONTENT_DIR;
+}

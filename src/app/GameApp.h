@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/adsdk/AdClient.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/SceneFileSource.h"
+#include "platform/content/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/sound/SoundPlayer.h"
+
+// The whole game wired together, headless: the profile, the audio manager, the ads SDK, the
+// engine with every registered type, and the shipped content.
+class GameApp {
+public:
+    struct Options {
+        std::optional<std::filesystem::path> profile;  // none: the default location
+        bool freshProfile = false;                     // a new profile in memory, nothing stored
+        std::filesystem::path contentDir;
+        std::uint64_t seed = 1;
+    };
+
+    // Opens the profile and the content; throws std::runtime_error with a message for the
+    // player (a profile open elsewhere, a damaged profile, a bad content file).
+    explicit GameApp(Options options);
+    ~GameApp();
+
+    // Loads the first scene of the build (its creation steps run, its writes are committed).
+    void Start();
+
+    [[nodiscard]] platform::Engine& GetEngine() { return *engine_; }
+    [[nodiscard]] platform::PrefsStore& Prefs() { return *prefs_; }
+    [[nodiscard]] platform::SoundPlayer& Sound() { return sound_; }
+    [[nodiscard]] platform::ads::AdClient& Ads() { return *ads_; }
+    [[nodiscard]] const platform::ComponentRegistry& Registry() const { return registry_; }
+    [[nodiscard]] const platform::Settings& GetSettings() const { return *settings_; }
+
+    // The content folder used when none is given: $FPSGAME_CONTENT, else the source tree's.
+    [[nodiscard]] static std::filesystem::path DefaultContentDir();
+
+private:
+    std::unique_ptr<platform::PrefsStore> prefs_;
+    platform::SoundPlayer sound_;
+    platform::ComponentRegistry registry_;
+    std::unique_ptr<platform::Settings> settings_;
+    std::unique_ptr<platform::SceneFileSource> source_;
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::ads::AdClient> ads_;
+};

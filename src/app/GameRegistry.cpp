@@ -1,0 +1,16 @@
+#include "app/GameRegistry.h"
+
+#include "audio/AudioTypes.h"
+#include "catalogue/CatalogueTypes.h"
+#include "platform/content/WidgetTypes.h"
+#include "platform/kit/KitTypes.h"
+#include "profile/ProfileTypes.h"
+
+void RegisterGameTypes(platform::ComponentRegistry& registry) {
+    platform::RegisterWidgetTypes(registry);
+    platform::RegisterKitTypes(registry);
+    // Enumerations and records first: component fields and methods refer to them.
+    RegisterCatalogueTypes(registry);
+    RegisterProfileTypes(registry);
+    RegisterAudioTypes(registry);
+}

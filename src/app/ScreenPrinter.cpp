@@ -1,0 +1,70 @@
+#include "app/ScreenPrinter.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiText.h"
+
+namespace {
+bool IsUi(const platform::SceneNode& node) {
+    return node.hasRect || node.GetComponent<platform::UiText>() != nullptr ||
+           node.GetComponent<platform::UiButton>() != nullptr || node.GetComponent<platform::UiImage>() != nullptr ||
+           node.GetComponent<platform::UiSlider>() != nullptr;
+}
+
+std::string OneLine(const std::string& text) {
+    std::string flat;
+    for (const char c : text) flat += (c == '\n' || c == '\r') ? ' ' : c;
+    return flat;
+}
+}  // namespace
+
+bool ScreenPrinter::HoldsUi(const platform::SceneNode& node) const {
+    if (!node.ActiveSelf()) return false;
+    if (IsUi(node)) return true;
+    for (const auto& child : node.Children()) {
+        if (HoldsUi(*child)) return true;
+    }
+    return false;
+}
+
+void ScreenPrinter::PrintNode(const platform::SceneNode& node, int depth, std::string& out) {
+    if (!HoldsUi(node)) return;
+    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+    auto* button = node.GetComponent<platform::UiButton>();
+    if (button != nullptr && button->interactable) {
+        buttons_.emplace_back(button);
+        line += fmt::format("[{}] ", buttons_.size());
+    } else if (button != nullptr) {
+        line += "[-] ";
+    }
+    line += node.Name();
+    if (const auto* text = node.GetComponent<platform::UiText>(); text != nullptr && !text->text.empty()) {
+        line += fmt::format(" \"{}\"", OneLine(text->text));
+    }
+    if (const auto* slider = node.GetComponent<platform::UiSlider>()) {
+        line += fmt::format(" <slider {} of {}..{}>", platform::FormatFloat(slider->Value()),
+                            platform::FormatFloat(slider->minValue), platform::FormatFloat(slider->maxValue));
+    }
+    if (const auto* image = node.GetComponent<platform::UiImage>(); image != nullptr && image->filled) {
+        line += fmt::format(" <fill {}>", platform::FormatFloat(image->FillAmount()));
+    }
+    out += line + "\n";
+    for (const auto& child : node.Children()) PrintNode(*child, depth + 1, out);
+}
+
+std::string ScreenPrinter::Print() {
+    buttons_.clear();
+    std::string out;
+    if (const platform::Scene* scene = engine_.ActiveScene()) {
+        out += fmt::format("scene {}\n", scene->Name());
+        for (const auto& root : scene->Roots()) PrintNode(*root, 1, out);
+    }
+    // Persistent objects draw over the scene (the consent panel, say), so they come last.
+    for (const auto& root : engine_.PersistentRoots()) PrintNode(*root, 1, out);
+    return out;
+}

@@ -1,0 +1,70 @@
+#include "platform/content/Settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/SceneLoader.h"
+
+namespace platform {
+
+namespace {
+void Flatten(const nlohmann::json& value, const std::string& prefix, const std::string& origin,
+             std::map<std::string, std::string, std::less<>>& out) {
+    if (value.is_object()) {
+        for (const auto& [key, child] : value.items()) Flatten(child, prefix.empty() ? key : prefix + "." + key, origin, out);
+        return;
+    }
+    if (value.is_string()) {
+        out[prefix] = value.get<std::string>();
+    } else if (value.is_number() || value.is_boolean()) {
+        out[prefix] = value.dump();
+    } else {
+        throw SceneLoadError(origin + ": setting \"" + prefix + "\": expected text, a number or an object");
+    }
+}
+}  // namespace
+
+Settings Settings::FromJsonText(std::string_view text, const std::string& origin) {
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw SceneLoadError(origin + ": not valid JSON (" + error.what() + ")");
+    }
+    if (!root.is_object()) throw SceneLoadError(origin + ": expected a JSON object of settings");
+    Settings settings;
+    Flatten(root, "", origin, settings.values_);
+    return settings;
+}
+
+Settings Settings::FromFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneLoadError(file.string() + ": cannot read the settings file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return FromJsonText(text.str(), file.string());
+}
+
+std::optional<std::string> Settings::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Settings::Get(std::string_view key, std::string_view fallback) const {
+    auto found = Find(key);
+    return found ? *found : std::string(fallback);
+}
+
+std::map<std::string, std::string, std::less<>> Settings::Section(std::string_view prefix) const {
+    std::map<std::string, std::string, std::less<>> section;
+    const std::string start = std::string(prefix) + ".";
+    for (auto it = values_.lower_bound(start); it != values_.end() && it->first.starts_with(start); ++it) {
+        section.emplace(it->first.substr(start.size()), it->second);
+    }
+    return section;
+}
+
+}  // namespace platform
