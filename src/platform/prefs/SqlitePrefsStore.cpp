@@ -283,6 +283,11 @@ void SqlitePrefsStore::CloseDatabase() {
 
 void SqlitePrefsStore::OpenExisting() {
     const bool walExisted = Exists(WalPath(path_));
+    std::error_code error;
+    if (!fs::is_regular_file(path_, error)) {
+        throw PrefsError(PrefsError::Kind::Unavailable,
+                         fmt::format("cannot open profile (not a regular file): {}", path_.native()));
+    }
     if (const std::optional<std::string> problem = HeaderProblem(path_)) {
         SetAside(*problem, walExisted);
     }
@@ -302,7 +307,6 @@ void SqlitePrefsStore::OpenExisting() {
     } catch (const DamageFound& damage) {
         CloseDatabase();
         // Reading a WAL database opens its log; one we created empty is ours to remove.
-        std::error_code error;
         if (!walExisted && fs::file_size(WalPath(path_), error) == 0 && !error) {
             RemoveQuietly(WalPath(path_));
         }
