@@ -138,7 +138,7 @@ TEST(AdLoad, TheRequestOfTheLatestLoadIsKept) {
     ad.LoadAd(tagged);
     EXPECT_EQ(loop.client.State().Of(AdKind::Interstitial).lastRequest, tagged);
     ad.LoadAd(AdRequest{});
-    const AdRequest& last = loop.client.State().Of(AdKind::Interstitial).lastRequest;
+    const AdRequest last = loop.client.State().Of(AdKind::Interstitial).lastRequest;
     EXPECT_TRUE(last.keywords.empty());
     EXPECT_TRUE(last.extras.empty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -102,36 +103,55 @@ TEST_F(ThreadedNetwork, ADestroyedAdvertWithItsLoadInFlightNeverCallsBack) {
     EXPECT_FALSE(doomedCalled);
 }
 
-// Replaces adverts while the network answers and ends overlays on its own thread, as the game
-// does at every request; under the thread sanitizer this shows the hand-over is clean.
+// The game's cycle at full speed: a loaded interstitial is shown, its closed handler drops
+// it for a new one, and every few rounds one is dropped mid-load or mid-show, while the network
+// answers and ends overlays on its own thread. Under the thread sanitizer this shows the
+// hand-over is clean.
 TEST_F(ThreadedNetwork, AdvertsReplacedWhileTheNetworkAnswersStayQuietOnceGone) {
     client.Network().SetLoadSeconds(0.0);
     client.Network().SetOverlaySeconds(AdKind::Interstitial, 0.0);
+    int handled = 0;
     int callsAfterDestroy = 0;
     std::unique_ptr<InterstitialAd> ad;
     std::shared_ptr<bool> adAlive;
-    for (int round = 0; round < 300; ++round) {
+    std::function<void()> request = [&] {
         auto alive = std::make_shared<bool>(true);
         auto next = std::make_unique<InterstitialAd>(client, "i");
         InterstitialAd* const self = next.get();
-        next->OnAdLoaded.Add([&callsAfterDestroy, alive, self] {
+        next->OnAdLoaded.Add([&, alive, self] {
             if (!*alive) {
                 ++callsAfterDestroy;
                 return;
             }
+            ++handled;
             self->Show();
         });
-        next->OnAdClosed.Add([&callsAfterDestroy, alive] {
-            if (!*alive) ++callsAfterDestroy;
+        next->OnAdClosed.Add([&, alive] {
+            if (!*alive) {
+                ++callsAfterDestroy;
+                return;
+            }
+            ++handled;
+            request();
         });
         next->LoadAd(AdRequest{});
-        ad = std::move(next);
         if (adAlive) *adAlive = false;
         adAlive = alive;
-        loop.RunAvailable();
+        ad = std::move(next);
+    };
+
+    request();
+    for (int round = 0; round < 200; ++round) {
+        const int before = handled;
+        ASSERT_TRUE(loop.PumpUntil([&] { return handled > before; }));
+        if (round % 5 == 0) request();
     }
-    ad.reset();
+    const AdCounts counts = client.State().Of(AdKind::Interstitial).counts;
+    EXPECT_GT(counts.closed, 50);
+    EXPECT_GT(counts.loads, counts.closed) << "some adverts were dropped before they closed";
+
     *adAlive = false;
+    ad.reset();
     RewardedAd witness(client, "witness");
     witness.LoadAd(AdRequest{});
     ASSERT_TRUE(loop.PumpUntil([&] { return witness.IsLoaded(); }));
