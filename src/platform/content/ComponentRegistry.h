@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -45,6 +47,7 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::string enumName;  // for ArgKind::Enumeration
+    bool wholeNumber = false;  // ArgKind::Number whose parameter is an int
     // Throws std::invalid_argument for an argument of the wrong kind or an unknown enum name.
     std::function<void(Component& target, const MethodArg& arg)> invoke;
 };
@@ -94,12 +97,23 @@ public:
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(int));
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(float));
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(const std::string&));
+    // Register the enumeration first: its name is taken here, for the checks of bound arguments.
     template <class E>
         requires std::is_enum_v<E>
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(E));
 
     // The type's static instance accessor (singletons).
     ComponentTypeBuilder& Instance(T* (*accessor)());
+
+    // A field with its own load and describe (one behind a setter, a handler list).
+    ComponentTypeBuilder& CustomField(FieldInfo field) {
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
+private:
+    // "Type.Method", for the messages of a bad argument.
+    [[nodiscard]] std::string Qualified(const std::string& method) const { return info_.name + "." + method; }
 
 private:
     ComponentRegistry& registry_;
@@ -124,6 +138,7 @@ class ComponentRegistry {
 public:
     template <class T>
     ComponentTypeBuilder<T> Component(std::string name) {
+        if (FindComponent(name) != nullptr) throw std::logic_error("component type registered twice: " + name);
         auto& info = components_.emplace_back(std::make_unique<ComponentTypeInfo>());
         info->name = std::move(name);
         info->type = std::type_index(typeid(T));
@@ -209,6 +224,9 @@ RecordTypeBuilder<T>& RecordTypeBuilder<T>::Field(std::string name, M T::*member
 
 namespace detail {
 double NumberArg(const MethodArg& arg, std::string_view method);
+// NumberArg narrowed without undefined conversions: a whole number in int range, a float in range.
+int IntArg(const MethodArg& arg, std::string_view method);
+float FloatArg(const MethodArg& arg, std::string_view method);
 const std::string& TextArg(const MethodArg& arg, std::string_view method);
 void NoArg(const MethodArg& arg, std::string_view method);
 int EnumArg(const ComponentRegistry& registry, std::type_index type, const MethodArg& arg, std::string_view method);
@@ -216,7 +234,8 @@ int EnumArg(const ComponentRegistry& registry, std::type_index type, const Metho
 
 template <class T>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)()) {
-    info_.methods.push_back({name, ArgKind::None, {}, [method, name](platform::Component& c, const MethodArg& arg) {
+    info_.methods.push_back({name, ArgKind::None, {}, false,
+                             [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
                                  detail::NoArg(arg, name);
                                  (static_cast<T&>(c).*method)();
                              }});
@@ -225,23 +244,26 @@ ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void 
 
 template <class T>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(int)) {
-    info_.methods.push_back({name, ArgKind::Number, {}, [method, name](platform::Component& c, const MethodArg& arg) {
-                                 (static_cast<T&>(c).*method)(static_cast<int>(detail::NumberArg(arg, name)));
+    info_.methods.push_back({name, ArgKind::Number, {}, true,
+                             [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
+                                 (static_cast<T&>(c).*method)(detail::IntArg(arg, name));
                              }});
     return *this;
 }
 
 template <class T>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(float)) {
-    info_.methods.push_back({name, ArgKind::Number, {}, [method, name](platform::Component& c, const MethodArg& arg) {
-                                 (static_cast<T&>(c).*method)(static_cast<float>(detail::NumberArg(arg, name)));
+    info_.methods.push_back({name, ArgKind::Number, {}, false,
+                             [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
+                                 (static_cast<T&>(c).*method)(detail::FloatArg(arg, name));
                              }});
     return *this;
 }
 
 template <class T>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(const std::string&)) {
-    info_.methods.push_back({name, ArgKind::Text, {}, [method, name](platform::Component& c, const MethodArg& arg) {
+    info_.methods.push_back({name, ArgKind::Text, {}, false,
+                             [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
                                  (static_cast<T&>(c).*method)(detail::TextArg(arg, name));
                              }});
     return *this;
@@ -253,8 +275,8 @@ template <class E>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(E)) {
     const EnumTypeInfo* info = registry_.FindEnum(std::type_index(typeid(E)));
     ComponentRegistry* registry = &registry_;
-    info_.methods.push_back({name, ArgKind::Enumeration, info ? info->name : std::string{},
-                             [method, name, registry](platform::Component& c, const MethodArg& arg) {
+    info_.methods.push_back({name, ArgKind::Enumeration, info ? info->name : std::string{}, false,
+                             [method, name = Qualified(name), registry](platform::Component& c, const MethodArg& arg) {
                                  const int value = detail::EnumArg(*registry, std::type_index(typeid(E)), arg, name);
                                  (static_cast<T&>(c).*method)(static_cast<E>(value));
                              }});

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace platform {
 
 class ComponentRegistry;
+struct FieldInfo;
 
 // Registry look-ups used by the generic codecs (defined in the content library).
 namespace detail {
@@ -29,6 +31,12 @@ int LoadEnum(std::type_index type, const nlohmann::json& value, const LoadContex
 std::string DescribeEnum(std::type_index type, int value, const ComponentRegistry& registry);
 std::string PathOf(const SceneNode* node);
 void RequireComponent(SceneNode& node, const LoadContext& at, bool found, std::string_view typeName);
+// Loads a JSON object of fields of `typeName` into `object`. Every key must name one of `fields`;
+// the fields given load in the order they were registered (a slider's range before its value).
+void LoadFields(const std::vector<FieldInfo>& fields, std::string_view typeName, void* object,
+                const nlohmann::json& value, const LoadContext& at);
+// The registered name of a component type, else its C++ name.
+std::string ComponentTypeName(const ComponentRegistry& registry, std::type_index type);
 }  // namespace detail
 
 template <class T>
@@ -134,7 +142,8 @@ struct FieldCodec<Ref<T>> {
                 out = &node;
             } else {
                 T* component = node.GetComponent<T>();
-                detail::RequireComponent(node, where, component != nullptr, typeid(T).name());
+                detail::RequireComponent(node, where, component != nullptr,
+                                         detail::ComponentTypeName(where.Registry(), std::type_index(typeid(T))));
                 out = component;
             }
         });
