@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/prefs/MemoryPrefsStore.h"
+
+namespace testsupport {
+
+// One write made to the profile, in the order it was made.
+struct PrefsWrite {
+    std::string key;
+    std::variant<int, float> value;
+    friend bool operator==(const PrefsWrite&, const PrefsWrite&) = default;
+};
+
+// An in-memory profile that also records every write, so a test can check which values were
+// written and in what order (first-run values, a purchase written whole).
+class RecordingPrefsStore final : public platform::PrefsStore {
+public:
+    [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const override {
+        return memory_.GetInt(key, defaultValue);
+    }
+    [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const override {
+        return memory_.GetFloat(key, defaultValue);
+    }
+    void SetInt(std::string_view key, int value) override {
+        writes_.push_back({std::string(key), value});
+        memory_.SetInt(key, value);
+    }
+    void SetFloat(std::string_view key, float value) override {
+        writes_.push_back({std::string(key), value});
+        memory_.SetFloat(key, value);
+    }
+    [[nodiscard]] bool Commit() override { return memory_.Commit(); }
+    [[nodiscard]] bool HasPendingWrites() const override { return memory_.HasPendingWrites(); }
+
+    // The stored contents (to tell an absent key from a default).
+    [[nodiscard]] const platform::MemoryPrefsStore& Memory() const { return memory_; }
+    [[nodiscard]] const std::vector<PrefsWrite>& Writes() const { return writes_; }
+    void ClearWrites() { writes_.clear(); }
+
+private:
+    platform::MemoryPrefsStore memory_;
+    std::vector<PrefsWrite> writes_;
+};
+
+}  // namespace testsupport
