@@ -303,6 +303,10 @@ void SqlitePrefsStore::OpenExisting() {
         sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
         Validate();
         Load();
+        Execute(db_, path_, "PRAGMA synchronous = FULL");
+        // Takes the write lock now, so a second instance is turned away at its open, not at its
+        // first commit.
+        Execute(db_, path_, "BEGIN IMMEDIATE; COMMIT");
         upsert_ = Prepare(db_, path_, kUpsert, SQLITE_PREPARE_PERSISTENT).release();
     } catch (const DamageFound& damage) {
         CloseDatabase();
@@ -320,8 +324,9 @@ void SqlitePrefsStore::Validate() {
     // the first read on, which the journal_mode query below is.
     Execute(db_, path_, "PRAGMA locking_mode = EXCLUSIVE");
     if (QueryText(db_, path_, "PRAGMA journal_mode = WAL") != "wal") {
-        throw PrefsError(PrefsError::Kind::Unavailable,
-                         fmt::format("cannot open profile (no write-ahead log possible): {}", path_.native()));
+        throw PrefsError(
+            PrefsError::Kind::Unavailable,
+            fmt::format("cannot open profile (no write-ahead log possible): {}", path_.native()));
     }
     if (std::string check = QueryText(db_, path_, "PRAGMA quick_check"); check != "ok") {
         // The report spans lines; the message is kept to one.
@@ -354,10 +359,6 @@ void SqlitePrefsStore::Validate() {
         QueryText(db_, path_, "PRAGMA user_version") != std::to_string(kFormatVersion)) {
         throw DamageFound{"its application id or format version changed"};
     }
-    Execute(db_, path_, "PRAGMA synchronous = FULL");
-    // Takes the write lock now, so a second instance is turned away at its open, not at its
-    // first commit.
-    Execute(db_, path_, "BEGIN IMMEDIATE; COMMIT");
 }
 
 void SqlitePrefsStore::Load() {

@@ -128,9 +128,15 @@ TEST_F(SqlitePrefsProcessTest, AKilledGameKeepsItsLastCommittedFrameWhole) {
                 }
             }
         });
+        int lastReported = committed;
+        // Even rounds may kill the child while it opens the profile; odd ones wait for its first
+        // frame, so that frames are committed however slow the machine.
+        if (round % 2 == 1) {
+            lastReported = child.ReadReport();
+            ASSERT_GT(lastReported, committed) << "round " << round;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(lifetimeMs(random)));
         child.Kill();
-        int lastReported = committed;
         for (int frame = child.ReadReport(); frame >= 0; frame = child.ReadReport()) {
             lastReported = frame;
         }
@@ -147,7 +153,6 @@ TEST_F(SqlitePrefsProcessTest, AKilledGameKeepsItsLastCommittedFrameWhole) {
         EXPECT_LE(frame, lastReported + 1) << "round " << round;
         committed = frame;
     }
-    EXPECT_GT(committed, 0) << "no round lived long enough to commit a frame";
 }
 
 TEST_F(SqlitePrefsProcessTest, WritesNotYetCommittedDieWithTheProcess) {
