@@ -28,6 +28,10 @@ public:
     void SetFloat(std::string_view key, float value) override;
     [[nodiscard]] bool Commit() override;
     [[nodiscard]] bool HasPendingWrites() const override;
+    [[nodiscard]] std::optional<Value> Peek(std::string_view key) const override {
+        const Value* value = Find(key);
+        return value ? std::optional<Value>(*value) : std::nullopt;
+    }
 
     // The value under key, or null when absent.
     [[nodiscard]] const Value* Find(std::string_view key) const;

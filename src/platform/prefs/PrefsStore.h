@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace platform {
 
@@ -25,6 +27,13 @@ public:
     [[nodiscard]] virtual bool Commit() = 0;
     // True while writes are waiting for a commit.
     [[nodiscard]] virtual bool HasPendingWrites() const = 0;
+
+    // The stored value and its type, for the automation console and diagnostics; the game
+    // itself only ever reads through a default. Stores that cannot tell report nothing.
+    [[nodiscard]] virtual std::optional<std::variant<int, float>> Peek(std::string_view key) const {
+        (void)key;
+        return std::nullopt;
+    }
 };
 
 }  // namespace platform

@@ -63,6 +63,9 @@ public:
     // one line is logged, and the writes stay in memory and pending for the next Commit().
     [[nodiscard]] bool Commit() override;
     [[nodiscard]] bool HasPendingWrites() const override;
+    [[nodiscard]] std::optional<std::variant<int, float>> Peek(std::string_view key) const override {
+        return values_.Peek(key);
+    }
 
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
 
