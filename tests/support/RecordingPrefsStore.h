@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,6 +16,15 @@ struct PrefsWrite {
     std::variant<int, float> value;
     friend bool operator==(const PrefsWrite&, const PrefsWrite&) = default;
 };
+
+inline void PrintTo(const PrefsWrite& write, std::ostream* out) {
+    *out << write.key << " = ";
+    if (const int* i = std::get_if<int>(&write.value)) {
+        *out << "int " << *i;
+    } else {
+        *out << "float " << std::get<float>(write.value);
+    }
+}
 
 // An in-memory profile that also records every write, so a test can check which values were
 // written and in what order (first-run values, a purchase written whole).
