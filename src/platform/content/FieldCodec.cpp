@@ -29,7 +29,7 @@ float ReadFloat(const nlohmann::json& value, const LoadContext& at) {
 std::string KindOf(const nlohmann::json& value) {
     if (value.is_null()) return "null";
     if (value.is_boolean()) return "true/false";
-    if (value.is_number()) return "a number";
+    if (value.is_number()) return value.dump();
     if (value.is_string()) return "text";
     if (value.is_array()) return "an array";
     return "an object";
