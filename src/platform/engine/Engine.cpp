@@ -197,6 +197,17 @@ void Engine::ApplyImmediateLoad() {
 }
 
 void Engine::FreeDestroyed() {
+    // Routines of destroyed owners end first: their frames' locals may still point into the
+    // objects about to be freed.
+    auto endOrphans = [](std::vector<RoutineSlot>& slots) {
+        std::erase_if(slots, [](RoutineSlot& slot) {
+            if (!slot.handle || slot.owner) return false;
+            slot.handle.destroy();
+            return true;
+        });
+    };
+    endOrphans(routines_);
+    endOrphans(newRoutines_);
     graveyard_.clear();
     deadScenes_.clear();
 }
