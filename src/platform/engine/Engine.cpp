@@ -7,9 +7,13 @@
 namespace platform {
 
 namespace {
-// Float slack when comparing accumulated seconds with a wait or a timer's next tick, so that
-// 60 steps of 1/60 s count as one second.
-constexpr double kTimeSlack = 1e-9;
+// Slack, as a share of the span compared (at least one second), when accumulated frame steps
+// are compared with a wait or a timer's next tick. Waits and intervals arrive as floats (0.1f
+// is a little more than 0.1): six steps of 1/60 s must count as 0.1 s. Above float rounding
+// (6e-8), far below a frame.
+constexpr double kRelativeTimeSlack = 1e-7;
+
+double TimeSlack(double span) { return kRelativeTimeSlack * std::max(1.0, span); }
 
 void CollectTree(const SceneNode& node, std::vector<Component*>& out, bool activeOnly) {
     if (activeOnly && !node.ActiveSelf()) return;
@@ -132,7 +136,7 @@ void Engine::RunTimers() {
         if (slot.addedInFrame != frameCount_) slot.elapsed += step;
         // A non-positive interval fires at most once a frame rather than looping forever.
         bool fired = false;
-        while (slot.elapsed + kTimeSlack >= slot.nextAt && !(fired && slot.interval <= 0.0)) {
+        while (slot.elapsed + TimeSlack(slot.nextAt) >= slot.nextAt && !(fired && slot.interval <= 0.0)) {
             fired = true;
             slot.nextAt += std::max(0.0, slot.interval);
             GuardedHook(*owner, "repeating timer", [&] { slot.action(); });
@@ -184,7 +188,7 @@ void Engine::RunRoutines() {
         auto& promise = slot.handle.promise();
         if (promise.waitSeconds >= 0.0) {
             promise.waitSeconds -= step;
-            if (promise.waitSeconds > kTimeSlack) continue;
+            if (promise.waitSeconds > TimeSlack(promise.waitLength)) continue;
         }
         // Resume may start new routines; they land in newRoutines_, so `slot` stays valid.
         Resume(slot);

@@ -16,6 +16,8 @@ public:
     struct promise_type {
         // Seconds of scaled time still to wait; negative when waiting for one frame only.
         double waitSeconds = -1.0;
+        // Length of the seconds wait being counted (the end test's slack is a share of it).
+        double waitLength = 0.0;
         std::exception_ptr error;
 
         TimedRoutine get_return_object() {
@@ -56,6 +58,7 @@ struct WaitSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(TimedRoutine::Handle h) const noexcept {
         h.promise().waitSeconds = seconds > 0.0f ? seconds : 0.0;
+        h.promise().waitLength = h.promise().waitSeconds;
     }
     void await_resume() const noexcept {}
 };
