@@ -46,8 +46,9 @@ enum class ArgKind { None, Number, Text, Enumeration };
 struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
-    std::string enumName;  // for ArgKind::Enumeration
+    std::string enumName;  // for ArgKind::Enumeration, when the enumeration was registered first
     bool wholeNumber = false;  // ArgKind::Number whose parameter is an int
+    std::type_index enumType{typeid(void)};  // for ArgKind::Enumeration
     // Throws std::invalid_argument for an argument of the wrong kind or an unknown enum name.
     std::function<void(Component& target, const MethodArg& arg)> invoke;
 };
@@ -97,7 +98,6 @@ public:
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(int));
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(float));
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(const std::string&));
-    // Register the enumeration first: its name is taken here, for the checks of bound arguments.
     template <class E>
         requires std::is_enum_v<E>
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(E));
@@ -114,8 +114,9 @@ public:
 private:
     // "Type.Method", for the messages of a bad argument.
     [[nodiscard]] std::string Qualified(const std::string& method) const { return info_.name + "." + method; }
+    MethodInfo& AddMethod(std::string name, ArgKind kind,
+                          std::function<void(platform::Component&, const MethodArg&)> invoke);
 
-private:
     ComponentRegistry& registry_;
     ComponentTypeInfo& info_;
 };
@@ -233,39 +234,45 @@ int EnumArg(const ComponentRegistry& registry, std::type_index type, const Metho
 }  // namespace detail
 
 template <class T>
+MethodInfo& ComponentTypeBuilder<T>::AddMethod(std::string name, ArgKind kind,
+                                              std::function<void(platform::Component&, const MethodArg&)> invoke) {
+    MethodInfo& method = info_.methods.emplace_back();
+    method.name = std::move(name);
+    method.arg = kind;
+    method.invoke = std::move(invoke);
+    return method;
+}
+
+template <class T>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)()) {
-    info_.methods.push_back({name, ArgKind::None, {}, false,
-                             [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
-                                 detail::NoArg(arg, name);
-                                 (static_cast<T&>(c).*method)();
-                             }});
+    AddMethod(name, ArgKind::None, [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
+        detail::NoArg(arg, name);
+        (static_cast<T&>(c).*method)();
+    });
     return *this;
 }
 
 template <class T>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(int)) {
-    info_.methods.push_back({name, ArgKind::Number, {}, true,
-                             [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
-                                 (static_cast<T&>(c).*method)(detail::IntArg(arg, name));
-                             }});
+    AddMethod(name, ArgKind::Number, [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
+        (static_cast<T&>(c).*method)(detail::IntArg(arg, name));
+    }).wholeNumber = true;
     return *this;
 }
 
 template <class T>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(float)) {
-    info_.methods.push_back({name, ArgKind::Number, {}, false,
-                             [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
-                                 (static_cast<T&>(c).*method)(detail::FloatArg(arg, name));
-                             }});
+    AddMethod(name, ArgKind::Number, [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
+        (static_cast<T&>(c).*method)(detail::FloatArg(arg, name));
+    });
     return *this;
 }
 
 template <class T>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(const std::string&)) {
-    info_.methods.push_back({name, ArgKind::Text, {}, false,
-                             [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
-                                 (static_cast<T&>(c).*method)(detail::TextArg(arg, name));
-                             }});
+    AddMethod(name, ArgKind::Text, [method, name = Qualified(name)](platform::Component& c, const MethodArg& arg) {
+        (static_cast<T&>(c).*method)(detail::TextArg(arg, name));
+    });
     return *this;
 }
 
@@ -275,11 +282,14 @@ template <class E>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void (T::*method)(E)) {
     const EnumTypeInfo* info = registry_.FindEnum(std::type_index(typeid(E)));
     ComponentRegistry* registry = &registry_;
-    info_.methods.push_back({name, ArgKind::Enumeration, info ? info->name : std::string{}, false,
-                             [method, name = Qualified(name), registry](platform::Component& c, const MethodArg& arg) {
-                                 const int value = detail::EnumArg(*registry, std::type_index(typeid(E)), arg, name);
-                                 (static_cast<T&>(c).*method)(static_cast<E>(value));
-                             }});
+    MethodInfo& added = AddMethod(
+        name, ArgKind::Enumeration,
+        [method, name = Qualified(name), registry](platform::Component& c, const MethodArg& arg) {
+            const int value = detail::EnumArg(*registry, std::type_index(typeid(E)), arg, name);
+            (static_cast<T&>(c).*method)(static_cast<E>(value));
+        });
+    added.enumName = info ? info->name : std::string{};
+    added.enumType = std::type_index(typeid(E));
     return *this;
 }
 

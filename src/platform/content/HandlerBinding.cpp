@@ -91,7 +91,7 @@ HandlerBinding HandlerBinding::Read(const nlohmann::json& value, Source source, 
                 binding.arg_ = arg->get<std::string>();
                 break;
             case ArgKind::Enumeration: {
-                const EnumTypeInfo* enumType = binding.registry_->FindEnumByName(method->enumName);
+                const EnumTypeInfo* enumType = binding.registry_->FindEnum(method->enumType);
                 if (enumType == nullptr) {
                     callAt.Fail(binding.call_ + " takes an enumeration that is not registered");
                 }

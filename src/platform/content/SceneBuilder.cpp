@@ -100,7 +100,7 @@ std::shared_ptr<const nlohmann::ordered_json> SceneBuilder::FollowUse(const nloh
     const LoadContext baseAt(shared_, TemplateLibrary::PointerOf(name), nullptr);
     if (!base->is_object()) baseAt.Fail("a template is an object: {\"name\": ..., \"components\": {...}}");
     // The file's templates were checked for cycles; this guards a chain that was not.
-    if (depth > shared_->templates->Names().size()) useAt.Fail("template cycle through \"" + name + "\"");
+    if (depth > shared_->templates->Count()) useAt.Fail("template cycle through \"" + name + "\"");
 
     auto merged = std::make_shared<nlohmann::ordered_json>();
     if (auto baseMerged = FollowUse(*base, baseAt, depth + 1)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ public:
     // The template's JSON as written, or null.
     [[nodiscard]] const nlohmann::ordered_json* Find(std::string_view name) const;
     [[nodiscard]] std::vector<std::string> Names() const;
+    [[nodiscard]] std::size_t Count() const { return templates_.size(); }
     // The JSON pointer of a template in its file: "/templates/<name>".
     [[nodiscard]] static std::string PointerOf(std::string_view name);
 

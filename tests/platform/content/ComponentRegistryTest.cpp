@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentTestSupport.h"
+#include "platform/ui/UiButton.h"
 
 namespace contenttest {
 namespace {
@@ -97,6 +98,21 @@ TEST_F(ComponentRegistryTest, MethodsCalledByNameCheckTheirArgument) {
         }
     }
     EXPECT_EQ(probe.calls.size(), 6u) << "no bad call reached the method";
+}
+
+TEST_F(ComponentRegistryTest, EnumerationArgumentsDoNotDependOnTheRegistrationOrder) {
+    platform::ComponentRegistry late;
+    platform::RegisterWidgetTypes(late);
+    late.Component<Probe>("Probe").Method("Choose", &Probe::Choose);
+    late.Enum<Kind>("Kind", {{"Light", Kind::Light}, {"Heavy", Kind::Heavy}});
+    WriteBuildList({"S"});
+    WriteScene("S", R"({"objects": [{"name": "P", "components": {"Probe": {},
+        "UiButton": {"onClick": [{"call": "Probe.Choose", "arg": "Heavy"}]}}}]})");
+    platform::SceneFileSource source(dir_, late);
+    engine_.Loader().SetSource(&source);
+    Load("S");
+    ASSERT_TRUE(At("/P").GetComponent<platform::UiButton>()->Click());
+    EXPECT_THAT(At("/P").GetComponent<Probe>()->calls, ElementsAre("Choose Heavy"));
 }
 
 }  // namespace
