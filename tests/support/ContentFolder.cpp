@@ -1,0 +1,45 @@
+#include "support/ContentFolder.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace testsupport {
+
+namespace {
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+}  // namespace
+
+ContentFolder::ContentFolder() {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("fpsgame-logic-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(dir_ / "scenes");
+}
+
+ContentFolder::~ContentFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+void ContentFolder::WriteBuildList(const std::vector<std::string>& scenes) const {
+    WriteText(dir_ / "build.json", nlohmann::json{{"scenes", scenes}}.dump());
+}
+
+void ContentFolder::WriteScene(const std::string& name, const std::string& json) const {
+    WriteText(SceneFile(name), json);
+}
+
+std::filesystem::path ContentFolder::SceneFile(const std::string& name) const {
+    return dir_ / "scenes" / (name + ".json");
+}
+
+}  // namespace testsupport

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A content folder in a fresh temporary directory, removed with the object: write a build list
+// and scene files, then read them with platform::SceneFileSource(folder.Path(), registry).
+class ContentFolder {
+public:
+    ContentFolder();
+    ~ContentFolder();
+    ContentFolder(const ContentFolder&) = delete;
+    ContentFolder& operator=(const ContentFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& Path() const { return dir_; }
+    // build.json naming the scenes in build order.
+    void WriteBuildList(const std::vector<std::string>& scenes) const;
+    // scenes/<name>.json
+    void WriteScene(const std::string& name, const std::string& json) const;
+    // The path of a scene file, as load errors name it.
+    [[nodiscard]] std::filesystem::path SceneFile(const std::string& name) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace testsupport
