@@ -3,12 +3,90 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/SceneLoader.h"
 
 namespace platform {
+
+namespace {
+
+std::string PointerToken(const std::string& key) {
+    std::string token;
+    for (const char c : key) {
+        if (c == '~') {
+            token += "~0";
+        } else if (c == '/') {
+            token += "~1";
+        } else {
+            token += c;
+        }
+    }
+    return token;
+}
+
+// Follows the parse to refuse a key given twice in one object, which the parser would let
+// the later one win silently; the error names the key's JSON pointer.
+class DuplicateKeyCheck {
+public:
+    explicit DuplicateKeyCheck(std::string file) : file_(std::move(file)) {}
+
+    bool operator()(int, nlohmann::ordered_json::parse_event_t event, const nlohmann::ordered_json& parsed) {
+        using Event = nlohmann::ordered_json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                stack_.push_back({event == Event::array_start, {}, {}, 0});
+                break;
+            case Event::key: {
+                Frame& top = stack_.back();
+                top.key = parsed.get<std::string>();
+                if (!top.keys.insert(top.key).second) {
+                    throw SceneLoadError(file_ + ": " + Pointer() + ": duplicate key \"" + top.key +
+                                         "\" (give each key once per object)");
+                }
+                break;
+            }
+            case Event::object_end:
+            case Event::array_end:
+                stack_.pop_back();
+                CountElement();
+                break;
+            case Event::value:
+                CountElement();
+                break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool isArray;
+        std::set<std::string> keys;
+        std::string key;
+        std::size_t index;
+    };
+
+    void CountElement() {
+        if (!stack_.empty() && stack_.back().isArray) ++stack_.back().index;
+    }
+    [[nodiscard]] std::string Pointer() const {
+        std::string pointer;
+        for (const Frame& frame : stack_) {
+            pointer += "/" + (frame.isArray ? std::to_string(frame.index) : PointerToken(frame.key));
+        }
+        return pointer;
+    }
+
+    std::string file_;
+    std::vector<Frame> stack_;
+};
+
+}  // namespace
 
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::string_view what) {
     std::ifstream in(file, std::ios::binary);
@@ -19,7 +97,7 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::stri
     }
     const std::string content = std::move(text).str();
     try {
-        return nlohmann::ordered_json::parse(content);
+        return nlohmann::ordered_json::parse(content, DuplicateKeyCheck(file.string()));
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's byte is 1-based and points at the character it stopped on.
         const std::size_t stop = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, content.size());
