@@ -52,8 +52,8 @@ protected:
     GameWorld world;
 };
 
-TEST_F(AudioClipFilesTest, StartUpPlaysSilentlyAndEachMusicReplacesTheOneBefore) {
-    world.Start();  // creation steps only
+TEST_F(AudioClipFilesTest, StartUpRunsAtCreationSilentlyAndEachMusicReplacesTheOneBefore) {
+    world.Start();  // creation steps only: no frame, so no before-first-frame step has run
     const AudioClipFiles& audio = Audio();
 
     const auto click = Find(audio.uiButtonSoundFileId);
