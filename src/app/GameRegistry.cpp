@@ -1,7 +1,9 @@
 #include "app/GameRegistry.h"
 
+#include "ads/AdsTypes.h"
 #include "audio/AudioTypes.h"
 #include "catalogue/CatalogueTypes.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/content/WidgetTypes.h"
 #include "platform/kit/KitTypes.h"
 #include "profile/ProfileTypes.h"
@@ -13,4 +15,6 @@ void RegisterGameTypes(platform::ComponentRegistry& registry) {
     RegisterCatalogueTypes(registry);
     RegisterProfileTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterFrontendTypes(registry);
+    RegisterAdsTypes(registry);
 }
