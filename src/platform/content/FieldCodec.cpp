@@ -123,6 +123,15 @@ void FieldCodec<Sprite>::Load(const nlohmann::json& value, Sprite& out, const Lo
     out.name = value.get<std::string>();
 }
 
+void FieldCodec<SoundClip>::Load(const nlohmann::json& value, SoundClip& out, const LoadContext& at) {
+    if (value.is_null()) {
+        out = SoundClip{};
+        return;
+    }
+    if (!value.is_string()) at.Fail("expected a sound clip name (text) or null, got " + KindOf(value));
+    out = SoundClip(value.get<std::string>());
+}
+
 void FieldCodec<std::shared_ptr<const Prefab>>::Load(const nlohmann::json& value, std::shared_ptr<const Prefab>& out,
                                                      const LoadContext& at) {
     if (value.is_null()) {

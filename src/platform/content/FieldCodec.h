@@ -17,6 +17,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/sound/SoundClip.h"
 
 namespace platform {
 
@@ -115,6 +116,14 @@ struct FieldCodec<Sprite> {
     static void Load(const nlohmann::json& value, Sprite& out, const LoadContext& at);
     static std::string Describe(const Sprite& value, const ComponentRegistry&) { return value.name; }
     static SceneNode* Node(const Sprite&, std::optional<std::size_t>) { return nullptr; }
+};
+
+// A sound clip by name, as listed in the configuration's clips.
+template <>
+struct FieldCodec<SoundClip> {
+    static void Load(const nlohmann::json& value, SoundClip& out, const LoadContext& at);
+    static std::string Describe(const SoundClip& value, const ComponentRegistry&) { return value.Name(); }
+    static SceneNode* Node(const SoundClip&, std::optional<std::size_t>) { return nullptr; }
 };
 
 // An object template of the file, by name.
