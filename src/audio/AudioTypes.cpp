@@ -44,10 +44,11 @@ platform::FieldInfo HandleArrayField(std::string name) {
 }  // namespace
 
 void RegisterAudioTypes(platform::ComponentRegistry& registry) {
-    // The clip fields (uiButtonClickAudioClip, backgroundMusicAudioClip, storyMusicAudioClip)
-    // join these once scene files can name a sound clip.
     registry.Component<AudioClipFiles>("AudioClipFiles")
         .Instance(&AudioClipFiles::instance)
+        .Field("uiButtonClickAudioClip", &AudioClipFiles::uiButtonClickAudioClip)
+        .Field("backgroundMusicAudioClip", &AudioClipFiles::backgroundMusicAudioClip)
+        .Field("storyMusicAudioClip", &AudioClipFiles::storyMusicAudioClip)
         .Field("uiButtonSoundFileId", &AudioClipFiles::uiButtonSoundFileId)
         .CustomField(HandleField("uiButtonSoundFileAudio", &AudioClipFiles::uiButtonSoundFileAudio))
         .Field("bankgroundMusicFileId", &AudioClipFiles::bankgroundMusicFileId)
