@@ -128,10 +128,13 @@ private:
 };
 
 // An engine over an in-memory profile, fed by a CodeSceneSource; the clock is stepped by hand,
-// one fixed headless step per Frames() frame. Table-driven tests make one per row.
+// one fixed headless step per Frames() frame. Table-driven tests make one per row. A test may
+// hand in a profile of its own, which must outlive the world.
 class TestWorld {
 public:
-    TestWorld() { engine.Loader().SetSource(&scenes); }
+    explicit TestWorld(PrefsStore* profile = nullptr) : engine(profile != nullptr ? *profile : prefs) {
+        engine.Loader().SetSource(&scenes);
+    }
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
 
@@ -152,7 +155,7 @@ public:
     std::vector<std::string> journal;
     CodeSceneSource scenes;
     MemoryPrefsStore prefs;
-    Engine engine{prefs};
+    Engine engine;
 };
 
 class EngineTest : public ::testing::Test, public TestWorld {};
