@@ -22,8 +22,8 @@ public:
     [[nodiscard]] const std::vector<std::string>& ListenerDescriptions() const { return descriptions_; }
 
     // A click: the button becomes the UI's selected object, then each handler runs (guarded:
-    // one that throws is logged and the next still runs). Does nothing when not interactable
-    // or not active; returns whether the click was taken.
+    // one that throws is logged and the next still runs). Does nothing when not interactable,
+    // not active or destroyed; returns whether the click was taken.
     bool Click();
     // The button's image: the UiImage on the same object, if any.
     [[nodiscard]] UiImage* Image() const;

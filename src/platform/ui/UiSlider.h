@@ -15,7 +15,8 @@ public:
     float maxValue = 1.0f;
 
     [[nodiscard]] float Value() const { return value_; }
-    // Clamped to the range; NaN is ignored. Notifies when the stored value changed.
+    // Clamped to the range; NaN is ignored, and so is any value once the slider's object is
+    // destroyed. Notifies when the stored value changed.
     void SetValue(float value);
     // Sets the value without notifying (a screen being filled from the profile).
     void SetValueWithoutNotify(float value);

@@ -29,7 +29,8 @@ void UiButton::RemoveAllListeners() {
 }
 
 bool UiButton::Click() {
-    if (!interactable || !Node().ActiveInHierarchy()) return false;
+    // A destroyed button stays in memory until the frame ends: it must still refuse the click.
+    if (!IsAlive() || !interactable || !Node().ActiveInHierarchy()) return false;
     Engine& engine = GetEngine();
     engine.SetSelectedObject(&Node());
     // Copies guard against a handler that rebuilds this button's own listeners.
@@ -52,7 +53,7 @@ float UiSlider::Clamp(float value) const {
 }
 
 void UiSlider::SetValue(float value) {
-    if (std::isnan(value)) return;
+    if (std::isnan(value) || !IsAlive()) return;
     const float clamped = Clamp(value);
     if (clamped == value_) return;
     value_ = clamped;
