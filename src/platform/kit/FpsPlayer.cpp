@@ -1,0 +1,44 @@
+#include "platform/kit/FpsPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/kit/FpsRig.h"
+
+namespace platform {
+
+void FpsPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {
+    lastHealHungryThirsty_ = isHungryThirsty;
+    if (dead_ || !std::isfinite(healAmt) || healAmt <= 0.0f) return;
+    if (hitPoints >= maximumHitPoints) return;  // a designer value above the cap is kept, not lowered
+    hitPoints = std::min(hitPoints + healAmt, maximumHitPoints);
+}
+
+void FpsPlayer::ApplyDamage(float damage) {
+    if (dead_ || !std::isfinite(damage) || damage <= 0.0f) return;
+    hitPoints -= damage;
+    if (SceneNode* overlay = painFadeObj.Get()) {
+        overlay->SetActive(true);
+        painFadeLeft_ = kPainFadeSeconds;
+    }
+    if (hitPoints <= 0.0f) Die();
+}
+
+void FpsPlayer::Die() {
+    dead_ = true;
+    hitPoints = 0.0f;
+    FpsRig::ReportLevelFailed(GetEngine());
+}
+
+void FpsPlayer::OnStart() { GetEngine().Clock().SetTimeScale(1.0f); }
+
+void FpsPlayer::OnUpdate(float) {
+    if (painFadeLeft_ <= 0.0f) return;
+    painFadeLeft_ -= GetEngine().Clock().UnscaledDeltaTime();
+    if (painFadeLeft_ > 0.0f) return;
+    painFadeLeft_ = 0.0f;
+    if (SceneNode* overlay = painFadeObj.Get()) overlay->SetActive(false);
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace platform {
+
+class SceneNode;
+
+// The kit's player part (on "FPS Player", a child of "Player"): hit points, healing, damage with
+// its on-screen overlay, and the player's death, reported once to the level.
+class FpsPlayer : public Component {
+public:
+    // How long the damage overlay stays up after a hit, in real seconds (pausing does not freeze it).
+    static constexpr float kPainFadeSeconds = 0.5f;
+
+    float hitPoints = 100.0f;
+    float maximumHitPoints = 200.0f;
+    Ref<SceneNode> painFadeObj;   // the damage overlay
+    Ref<SceneNode> crosshairObj;
+    Ref<SceneNode> hitmarkerObj;
+
+    // Adds healAmt, capped at maximumHitPoints. The hunger-and-thirst flag is carried for
+    // callers that pass it; no hunger system exists. A dead player stays dead; a negative or
+    // non-finite amount heals nothing.
+    void HealPlayer(float healAmt, bool isHungryThirsty = false);
+    // Lowers the hit points and shows the damage overlay. At 0 or below the player dies: hit
+    // points become 0 and the level hears LevelFaild, once. A dead player takes no more damage;
+    // a negative or non-finite amount does nothing.
+    void ApplyDamage(float damage);
+    [[nodiscard]] bool IsDead() const { return dead_; }
+    // The hunger-and-thirst flag of the last heal.
+    [[nodiscard]] bool LastHealWasHungryThirsty() const { return lastHealHungryThirsty_; }
+
+protected:
+    // The level scene's player starting is what lets its clock run.
+    void OnStart() override;
+    void OnUpdate(float deltaTime) override;
+
+private:
+    void Die();
+
+    bool dead_ = false;
+    bool lastHealHungryThirsty_ = false;
+    float painFadeLeft_ = 0.0f;  // real seconds until the overlay goes
+};
+
+}  // namespace platform

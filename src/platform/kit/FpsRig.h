@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+class EnemyNpc;
+class FpsCamera;
+class FpsPlayer;
+class FpsRigEvents;
+class FpsWeapons;
+class SceneNode;
+
+// The character kit as the rest of the game reaches it: the player object and its parts, the
+// level's enemies, the automation console's operations, and the reports to the level.
+//
+// Failures of the operations (no player, an index outside the enemies, a dead enemy, a bad
+// number) throw std::runtime_error, std::out_of_range or std::invalid_argument with a message
+// saying what was asked and what the scene holds.
+class FpsRig {
+public:
+    // Scene objects the kit is made of, by name.
+    static constexpr const char* kPlayerName = "Player";
+    static constexpr const char* kWeaponsName = "FPS Weapons";
+    static constexpr const char* kCameraName = "FPS Camera";
+    static constexpr const char* kPlayerPartName = "FPS Player";
+    // The object whose component hears the kit's reports (an FpsRigEvents).
+    static constexpr const char* kEventsObjectName = "GameController";
+
+    struct WeaponSlotState {
+        bool owned = false;
+        int ammo = 0;  // spare ammunition
+        int clip = 0;  // rounds in the clip
+        friend bool operator==(const WeaponSlotState&, const WeaponSlotState&) = default;
+    };
+
+    FpsRig() = delete;
+
+    // --- the player ---
+    // The active object named "Player".
+    [[nodiscard]] static SceneNode& FindPlayer(Engine& engine);
+    // The components on the player's children "FPS Weapons", "FPS Player" and "FPS Camera".
+    [[nodiscard]] static FpsWeapons& Weapons(Engine& engine);
+    [[nodiscard]] static FpsPlayer& PlayerPart(Engine& engine);
+    [[nodiscard]] static FpsCamera& Camera(Engine& engine);
+    // PlayerPart, or null when the scene has none.
+    [[nodiscard]] static FpsPlayer* FindPlayerPart(Engine& engine);
+
+    // --- the enemies ---
+    // The enemies of the level being played, alive or dead, in tree order: every EnemyNpc of the
+    // active scene whose object's parent is active in the hierarchy. Dead enemies are
+    // deactivated but stay under their active "LevelEnemy" parent, so an enemy keeps its index
+    // for the whole level, while the enemies of the inactive levels are left out. The pointers
+    // are for the current call only.
+    [[nodiscard]] static std::vector<EnemyNpc*> LevelEnemies(Engine& engine);
+
+    // --- the console's operations ---
+    // Enemy `index` of LevelEnemies dies, reported exactly as if shot: NPCDie(body, distance,
+    // killBy). killBy may be null (no killer).
+    static void KillEnemy(Engine& engine, int index, const std::string& body, float distance, SceneNode* killBy);
+    // Damages the player (who dies at 0).
+    static void HurtPlayer(Engine& engine, float hitPoints);
+    [[nodiscard]] static float PlayerHitPoints(Engine& engine);
+    [[nodiscard]] static WeaponSlotState WeaponState(Engine& engine, int slot);
+
+    // --- reports to the level ---
+    // The first component of the active "GameController" object that hears the kit, or null.
+    [[nodiscard]] static FpsRigEvents* Events(Engine& engine);
+    // Each delivers its report through Events, or writes one log line when nobody hears it.
+    static void ReportNpcDeath(Engine& engine, const std::string& hitBody, float distance, SceneNode* killBy);
+    static void ReportLevelFailed(Engine& engine);
+
+    // Throws std::invalid_argument unless `distance` is finite and not negative: a kill distance
+    // ends up in the lifetime record.
+    static void RequireDistance(float distance);
+};
+
+}  // namespace platform

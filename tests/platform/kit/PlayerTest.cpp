@@ -1,0 +1,112 @@
+#include <limits>
+#include <stdexcept>
+
+#include "KitScene.h"
+
+namespace kittest {
+namespace {
+
+using platform::FpsRig;
+
+TEST_F(KitTest, DamageShowsTheOverlayForAShortRealTimeFade) {
+    kit.RunFrames(1);
+    FpsRig::HurtPlayer(kit.engine, 30.0f);
+    EXPECT_FLOAT_EQ(FpsRig::PlayerHitPoints(kit.engine), 70.0f);
+    EXPECT_TRUE(kit.painFade->ActiveSelf());
+
+    // Real time: the overlay fades while the clock stands still.
+    kit.engine.Clock().SetTimeScale(0.0f);
+    const int fadeFrames = static_cast<int>(platform::FpsPlayer::kPainFadeSeconds * 60.0f + 0.5f);
+    kit.RunFrames(fadeFrames - 1);
+    EXPECT_TRUE(kit.painFade->ActiveSelf());
+    kit.RunFrames(1);
+    EXPECT_FALSE(kit.painFade->ActiveSelf());
+}
+
+TEST_F(KitTest, ThePlayerDiesOnceAtZeroAndTheLevelHearsItOnce) {
+    kit.RunFrames(1);
+    FpsRig::HurtPlayer(kit.engine, 60.0f);
+    EXPECT_FALSE(kit.playerPart->IsDead());
+    EXPECT_EQ(kit.events->levelFailed, 0);
+
+    FpsRig::HurtPlayer(kit.engine, 55.0f);
+    EXPECT_TRUE(kit.playerPart->IsDead());
+    EXPECT_FLOAT_EQ(kit.playerPart->hitPoints, 0.0f);
+    EXPECT_EQ(kit.events->levelFailed, 1);
+
+    FpsRig::HurtPlayer(kit.engine, 10.0f);
+    kit.playerPart->HealPlayer(80.0f);  // the dead stay dead
+    EXPECT_FLOAT_EQ(kit.playerPart->hitPoints, 0.0f);
+    EXPECT_EQ(kit.events->levelFailed, 1);
+}
+
+TEST_F(KitTest, DamageOfExactlyTheHitPointsKills) {
+    FpsRig::HurtPlayer(kit.engine, 100.0f);
+    EXPECT_TRUE(kit.playerPart->IsDead());
+    EXPECT_EQ(kit.events->levelFailed, 1);
+}
+
+TEST_F(KitTest, HurtPlayerRefusesABadAmountAndApplyDamageIgnoresIt) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float bad : {-5.0f, nan, std::numeric_limits<float>::infinity()}) {
+        EXPECT_THROW(FpsRig::HurtPlayer(kit.engine, bad), std::invalid_argument);
+        kit.playerPart->ApplyDamage(bad);
+    }
+    kit.playerPart->ApplyDamage(0.0f);
+    EXPECT_FLOAT_EQ(kit.playerPart->hitPoints, 100.0f);
+    EXPECT_FALSE(kit.painFade->ActiveSelf());
+}
+
+TEST_F(KitTest, HealingAddsUpToTheMaximum) {
+    struct Case {
+        float start, heal, want;
+    };
+    const Case cases[] = {
+        {100.0f, 80.0f, 180.0f},  {150.0f, 80.0f, 200.0f}, {120.0f, 100.0f, 200.0f},
+        {200.0f, 10.0f, 200.0f},  {250.0f, 10.0f, 250.0f},  // above the maximum by design: kept
+        {100.0f, -20.0f, 100.0f}, {100.0f, std::numeric_limits<float>::quiet_NaN(), 100.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " + " << c.heal);
+        kit.playerPart->hitPoints = c.start;
+        kit.playerPart->HealPlayer(c.heal);
+        EXPECT_FLOAT_EQ(kit.playerPart->hitPoints, c.want);
+    }
+    kit.playerPart->HealPlayer(1.0f, true);
+    EXPECT_TRUE(kit.playerPart->LastHealWasHungryThirsty());
+    kit.playerPart->HealPlayer(1.0f);
+    EXPECT_FALSE(kit.playerPart->LastHealWasHungryThirsty());
+}
+
+TEST_F(KitTest, ThePlayersStartSetsTheTimeScaleToOneOnce) {
+    kit.engine.Clock().SetTimeScale(0.0f);
+    kit.RunFrames(1);
+    EXPECT_FLOAT_EQ(kit.engine.Clock().TimeScale(), 1.0f);
+    kit.engine.Clock().SetTimeScale(0.0f);
+    kit.RunFrames(3);
+    EXPECT_FLOAT_EQ(kit.engine.Clock().TimeScale(), 0.0f);
+}
+
+TEST_F(KitTest, LookTurnsByTheSensitivityWithPitchHeldShortOfVertical) {
+    struct Case {
+        float horizontal, vertical;
+        float wantYaw, wantPitch;
+    };
+    // sensitivity 5: half a degree per unit of input
+    const Case cases[] = {
+        {20.0f, 10.0f, 10.0f, 5.0f},
+        {-40.0f, 400.0f, 350.0f, platform::FpsCamera::kMaxPitch},
+        {700.0f, -1000.0f, 340.0f, -platform::FpsCamera::kMaxPitch},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f, 340.0f, -platform::FpsCamera::kMaxPitch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.horizontal << ", " << c.vertical);
+        kit.camera->Look(c.horizontal, c.vertical);
+        EXPECT_NEAR(kit.camera->yaw, c.wantYaw, 1e-3f);
+        EXPECT_FLOAT_EQ(kit.camera->pitch, c.wantPitch);
+        EXPECT_FLOAT_EQ(kit.camera->Node().rotation.x, -c.wantPitch);
+    }
+}
+
+}  // namespace
+}  // namespace kittest
