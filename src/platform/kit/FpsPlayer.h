@@ -16,7 +16,7 @@ public:
 
     float hitPoints = 100.0f;
     float maximumHitPoints = 200.0f;
-    Ref<SceneNode> painFadeObj;   // the damage overlay
+    Ref<SceneNode> painFadeObj;  // the damage overlay
     Ref<SceneNode> crosshairObj;
     Ref<SceneNode> hitmarkerObj;
 

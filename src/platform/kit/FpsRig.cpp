@@ -77,9 +77,9 @@ void FpsRig::KillEnemy(Engine& engine, int index, const std::string& body, float
     RequireDistance(distance);
     const std::vector<EnemyNpc*> enemies = LevelEnemies(engine);
     if (index < 0 || static_cast<std::size_t>(index) >= enemies.size()) {
-        throw std::out_of_range("enemy " + std::to_string(index) + " is outside the level's enemies" +
-                                (enemies.empty() ? std::string(" (it has none)")
-                                                 : " (0 to " + std::to_string(enemies.size() - 1) + ")"));
+        throw std::out_of_range(
+            "enemy " + std::to_string(index) + " is outside the level's enemies" +
+            (enemies.empty() ? std::string(" (it has none)") : " (0 to " + std::to_string(enemies.size() - 1) + ")"));
     }
     EnemyNpc& enemy = *enemies[static_cast<std::size_t>(index)];
     if (!enemy.alive) throw std::runtime_error("enemy " + std::to_string(index) + " is dead already");

@@ -21,7 +21,8 @@ WeaponBehavior& FpsWeapons::WeaponAt(int slot) const {
     }
     WeaponBehavior* weapon = weaponOrder[static_cast<std::size_t>(slot)].Get();
     if (weapon == nullptr) {
-        throw std::out_of_range("weapon slot " + std::to_string(slot) + " of \"" + Node().Name() + "\" holds no weapon");
+        throw std::out_of_range("weapon slot " + std::to_string(slot) + " of \"" + Node().Name() +
+                                "\" holds no weapon");
     }
     return *weapon;
 }

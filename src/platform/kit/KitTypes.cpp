@@ -45,12 +45,14 @@ FieldInfo Checked(std::string name, M T::*member, Valid valid, std::string rule)
 
 template <class T, class M>
 FieldInfo NotNegative(std::string name, M T::*member) {
-    return Checked(std::move(name), member, [](const M& v) { return v >= M{0}; }, "0 or more");
+    return Checked(
+        std::move(name), member, [](const M& v) { return v >= M{0}; }, "0 or more");
 }
 
 template <class T>
 FieldInfo Positive(std::string name, float T::*member) {
-    return Checked(std::move(name), member, [](float v) { return v > 0.0f; }, "above 0");
+    return Checked(
+        std::move(name), member, [](float v) { return v > 0.0f; }, "above 0");
 }
 
 }  // namespace
@@ -67,7 +69,9 @@ void RegisterKitTypes(ComponentRegistry& registry) {
     registry.Component<FpsWeapons>("FpsWeapons")
         .CustomField(Checked(
             "weaponOrder", &FpsWeapons::weaponOrder,
-            [](const std::vector<Ref<WeaponBehavior>>& slots) { return slots.size() >= FpsWeapons::kMinimumSlots; },
+            [](const std::vector<Ref<WeaponBehavior>>& slots) {
+                return slots.size() >= static_cast<std::size_t>(FpsWeapons::kMinimumSlots);
+            },
             "a list of at least " + std::to_string(FpsWeapons::kMinimumSlots) + " weapon slots (slot " +
                 std::to_string(FpsWeapons::kGrenadeSlot) + " is the grenade)"))
         .CustomField(NotNegative("firstWeapon", &FpsWeapons::firstWeapon))
@@ -102,8 +106,8 @@ void RegisterKitTypes(ComponentRegistry& registry) {
 
     registry.Component<AudioSource>("AudioSource")
         .Field("enabled", &AudioSource::enabled)
-        .CustomField(Checked("volume", &AudioSource::volume, [](float v) { return v >= 0.0f && v <= 1.0f; },
-                             "within 0..1"))
+        .CustomField(Checked(
+            "volume", &AudioSource::volume, [](float v) { return v >= 0.0f && v <= 1.0f; }, "within 0..1"))
         .Field("loop", &AudioSource::loop)
         .Field("playOnStart", &AudioSource::playOnStart)
         .Method("Play", &AudioSource::Play);

@@ -12,11 +12,11 @@ namespace platform {
 class WeaponBehavior : public Component {
 public:
     bool haveWeapon = false;
-    int ammo = 0;            // spare ammunition (grenades: the grenades held)
-    int bulletsLeft = 0;     // rounds in the clip
+    int ammo = 0;         // spare ammunition (grenades: the grenades held)
+    int bulletsLeft = 0;  // rounds in the clip
     int bulletsPerClip = 0;
-    float damage = 0.0f;     // per hit
-    float range = 0.0f;      // farthest hit, in world units; 0 reaches any distance
+    float damage = 0.0f;  // per hit
+    float range = 0.0f;   // farthest hit, in world units; 0 reaches any distance
     bool isGrenade = false;
     std::string weaponName;
 

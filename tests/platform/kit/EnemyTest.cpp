@@ -1,4 +1,3 @@
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -54,8 +53,7 @@ TEST_F(KitTest, LevelEnemiesAreTheEnemiesUnderTheActiveLevelDeadOrAlive) {
 TEST_F(KitTest, KillEnemyReportsTheDeathAsIfShotWithOrWithoutAKiller) {
     platform::FpsRig::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
     platform::FpsRig::KillEnemy(kit.engine, 0, "NeckHead", 40.0f, kit.player);
-    EXPECT_EQ(kit.events->deaths,
-              (std::vector<Death>{{"Legs", 3.5f, nullptr}, {"NeckHead", 40.0f, kit.player}}));
+    EXPECT_EQ(kit.events->deaths, (std::vector<Death>{{"Legs", 3.5f, nullptr}, {"NeckHead", 40.0f, kit.player}}));
     EXPECT_FALSE(kit.enemy0->Node().ActiveSelf());
     EXPECT_FALSE(kit.enemy1->Node().ActiveSelf());
 }
@@ -63,7 +61,9 @@ TEST_F(KitTest, KillEnemyReportsTheDeathAsIfShotWithOrWithoutAKiller) {
 TEST_F(KitTest, KillEnemyRefusesWhatTheLevelDoesNotHold) {
     platform::FpsRig::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
     kit.events->deaths.clear();
-    auto kill = [&](int index, float distance) { platform::FpsRig::KillEnemy(kit.engine, index, "Chest", distance, nullptr); };
+    auto kill = [&](int index, float distance) {
+        platform::FpsRig::KillEnemy(kit.engine, index, "Chest", distance, nullptr);
+    };
     auto messageOf = [](auto&& call) -> std::string {
         try {
             call();

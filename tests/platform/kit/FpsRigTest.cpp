@@ -69,7 +69,8 @@ TEST_F(KitTest, WithoutAPlayerTheOperationsFailWithAClearMessage) {
 
     kit.player->SetActive(true);
     kit.player->FindChild("FPS Camera")->SetName("Camera");
-    EXPECT_EQ(messageOf([&] { (void)FpsRig::Camera(kit.engine); }), "the \"Player\" object has no child \"FPS Camera\"");
+    EXPECT_EQ(messageOf([&] { (void)FpsRig::Camera(kit.engine); }),
+              "the \"Player\" object has no child \"FPS Camera\"");
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ public:
         SceneNode& weaponsNode = player->AddChild("FPS Weapons");
         weapons = &weaponsNode.AddComponent<platform::FpsWeapons>();
         for (int slot = 0; slot < platform::FpsWeapons::kMinimumSlots; ++slot) {
-            auto& weapon = weaponsNode.AddChild("Weapon" + std::to_string(slot)).AddComponent<platform::WeaponBehavior>();
+            auto& weapon =
+                weaponsNode.AddChild("Weapon" + std::to_string(slot)).AddComponent<platform::WeaponBehavior>();
             weapon.weaponName = "Weapon" + std::to_string(slot);
             weapons->weaponOrder.emplace_back(&weapon);
         }

@@ -48,14 +48,16 @@ protected:
         for (int slot = 0; slot < platform::FpsWeapons::kMinimumSlots; ++slot) {
             const std::string name = "W" + std::to_string(slot);
             slots += (slot > 0 ? ", \"" : "\"") + name + "\"";
-            weapons += std::string(slot > 0 ? ", " : "") + R"({"name": ")" + name + R"(", "components": {"WeaponBehavior": )" +
-                       (slot == 2 ? weapon2 : "{}") + "}}";
+            weapons += std::string(slot > 0 ? ", " : "") + R"({"name": ")" + name +
+                       R"(", "components": {"WeaponBehavior": )" + (slot == 2 ? weapon2 : "{}") + "}}";
         }
         std::ofstream(dir_ / "scenes" / "Level.json") << R"({"objects": [
             {"name": "GameController"},
             {"name": "Player", "children": [
-                {"name": "FPS Weapons", "components": {"FpsWeapons": {"weaponOrder": [)" + slots + R"(],
-                    "firstWeapon": 2}}, "children": [)" + weapons + R"(]},
+                {"name": "FPS Weapons", "components": {"FpsWeapons": {"weaponOrder": [)" +
+                                                             slots + R"(],
+                    "firstWeapon": 2}}, "children": [)" + weapons +
+                                                             R"(]},
                 {"name": "FPS Camera", "components": {"FpsCamera": {"sensitivity": 9}}},
                 {"name": "FPS Player", "components": {
                     "FpsPlayer": {"hitPoints": 90, "maximumHitPoints": 150, "painFadeObj": "/HUD/Pain",
@@ -63,7 +65,8 @@ protected:
                     "AudioSource": {"volume": 0.25, "loop": true}}}]},
             {"name": "HUD", "children": [{"name": "Pain", "active": false}, {"name": "Cross"}, {"name": "Hit"}]},
             {"name": "LevelEnemy", "children": [
-                {"name": "Enemy", "components": {"EnemyNpc": )" + enemy + R"(},
+                {"name": "Enemy", "components": {"EnemyNpc": )" +
+                                                             enemy + R"(},
                  "children": [{"name": "Head", "components": {"BodyPart": {"partName": "NeckHead"}}}]}]}]})";
         source_ = std::make_unique<platform::SceneFileSource>(dir_, registry_);
         engine_.Loader().SetSource(source_.get());
@@ -86,7 +89,8 @@ protected:
 };
 
 TEST_F(KitTypesTest, EveryKitTypeIsRegisteredByItsName) {
-    for (const char* type : {"FpsPlayer", "FpsWeapons", "WeaponBehavior", "FpsCamera", "EnemyNpc", "BodyPart", "AudioSource"}) {
+    for (const char* type :
+         {"FpsPlayer", "FpsWeapons", "WeaponBehavior", "FpsCamera", "EnemyNpc", "BodyPart", "AudioSource"}) {
         EXPECT_NE(registry_.FindComponent(type), nullptr) << type;
     }
 }
@@ -168,9 +172,10 @@ TEST_F(KitTypesTest, AWeaponListShorterThanElevenSlotsStopsTheLoad) {
         engine_.SwitchScene(engine_.Loader().BuildNow("Level"));
         ADD_FAILURE() << "loaded";
     } catch (const platform::SceneLoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("/objects/0/components/FpsWeapons/weaponOrder: weaponOrder must be a list of "
-                                             "at least 11 weapon slots (slot 10 is the grenade)"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("/objects/0/components/FpsWeapons/weaponOrder: weaponOrder must be a list of "
+                                       "at least 11 weapon slots (slot 10 is the grenade)"),
+            std::string::npos)
             << e.what();
     }
 }

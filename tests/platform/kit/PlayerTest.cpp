@@ -62,8 +62,9 @@ TEST_F(KitTest, HealingAddsUpToTheMaximum) {
         float start, heal, want;
     };
     const Case cases[] = {
-        {100.0f, 80.0f, 180.0f},  {150.0f, 80.0f, 200.0f}, {120.0f, 100.0f, 200.0f},
-        {200.0f, 10.0f, 200.0f},  {250.0f, 10.0f, 250.0f},  // above the maximum by design: kept
+        {100.0f, 80.0f, 180.0f},  {150.0f, 80.0f, 200.0f},
+        {120.0f, 100.0f, 200.0f}, {200.0f, 10.0f, 200.0f},
+        {250.0f, 10.0f, 250.0f},  // above the maximum by design: kept
         {100.0f, -20.0f, 100.0f}, {100.0f, std::numeric_limits<float>::quiet_NaN(), 100.0f},
     };
     for (const Case& c : cases) {

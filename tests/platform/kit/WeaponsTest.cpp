@@ -153,7 +153,8 @@ TEST_F(KitTest, GrenadesComeFromSlotTenAndKillByBlast) {
     EXPECT_FLOAT_EQ(kit.enemy1->hitPoints, 100.0f);
     EXPECT_TRUE(kit.weapons->ThrowGrenadeAt(*kit.enemy1, 8.0f));
     EXPECT_FALSE(kit.enemy1->alive);
-    EXPECT_EQ(kit.events->deaths, (std::vector<RecordingLevel::Death>{{FpsWeapons::kGrenadeHitBody, 8.0f, kit.player}}));
+    EXPECT_EQ(kit.events->deaths,
+              (std::vector<RecordingLevel::Death>{{FpsWeapons::kGrenadeHitBody, 8.0f, kit.player}}));
     EXPECT_FALSE(kit.weapons->ThrowGrenadeAt(*kit.enemy0, 8.0f));  // none left
     EXPECT_EQ(kit.Weapon(FpsWeapons::kGrenadeSlot).ammo, 0);
 
