@@ -85,7 +85,8 @@ public:
     [[nodiscard]] SceneNode* Find(std::string_view name) const;
     // A `/Root/child/...` path from a root object of the loaded scenes (active or not).
     [[nodiscard]] SceneNode* FindByPath(std::string_view path) const;
-    // Moves a root object (or the root of the object's tree) to the persistent objects.
+    // Moves the object, with its children, to the persistent objects: a root leaves its scene,
+    // a child leaves its parent.
     void MakePersistent(SceneNode& node);
     // Detaches the object at once; it and its components get no further call and its memory
     // is freed at the end of the frame.
