@@ -124,6 +124,21 @@ TEST_F(SceneLoaderTest, BackgroundLoadOwnerDiesWithTheOldSceneWhilePersistentObj
     EXPECT_THAT(TakeJournal(), ElementsAre("menu.create", "menu.start", "keeper.update", "menu.update", "old.freed"));
 }
 
+TEST_F(SceneLoaderTest, PersistentChildObjectLeavesItsParentAndSurvivesTheSwitchWithItsChildren) {
+    SceneNode& parent = *engine.Find("Old");
+    SceneNode& child = parent.AddChild("AudioClipFiles");
+    child.AddChild("Source");
+    engine.MakePersistent(child);
+    EXPECT_EQ(parent.ChildCount(), 0u);
+    const Ref<SceneNode> survivor = &child;
+    engine.Loader().LoadScene("Menu");
+    engine.EndInput();
+    ASSERT_FALSE(survivor.IsNull());
+    EXPECT_EQ(survivor->Parent(), nullptr);
+    EXPECT_EQ(engine.FindByPath("/AudioClipFiles/Source"), &survivor->Child(0));
+    EXPECT_TRUE(oldObject.IsNull());
+}
+
 TEST_F(SceneLoaderTest, UnknownSceneNameIsLoggedAndTheSceneStays) {
     engine.Loader().LoadScene("Nowhere");
     Frames(2);
