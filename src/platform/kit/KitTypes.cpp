@@ -105,6 +105,7 @@ void RegisterKitTypes(ComponentRegistry& registry) {
     registry.Component<BodyPart>("BodyPart").Field("partName", &BodyPart::partName);
 
     registry.Component<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
         .Field("enabled", &AudioSource::enabled)
         .CustomField(Checked(
             "volume", &AudioSource::volume, [](float v) { return v >= 0.0f && v <= 1.0f; }, "within 0..1"))
