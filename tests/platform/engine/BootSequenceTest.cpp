@@ -41,7 +41,7 @@ struct BootWorld : TestWorld {
                 self.StartRoutine(LoadAfter(e, waitForSecond, "Loading"));
             };
         });
-        scenes.Add("Loading", [this](Engine& e, Scene& s) {
+        scenes.Add("Loading", [this](Engine&, Scene& s) {
             AddProbe(Root(s, "Loading"), "loading").onStart = [this](Probe& self) {
                 self.StartRoutine(WaitThenLoad(self, fills, sawDone));
             };
