@@ -50,6 +50,7 @@ std::string DecimalText(double value) {
 
 }  // namespace
 
+AdsManager::AdsManager() = default;
 AdsManager::~AdsManager() = default;
 
 platform::ads::AdClient& AdsManager::Client() const {

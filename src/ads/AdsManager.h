@@ -82,6 +82,8 @@ public:
     void HandleUserEarnedReward(const platform::ads::Reward& reward);
     void HandleRewardedAdClosed();
 
+    // Out of line: the SDK objects are complete types only there.
+    AdsManager();
     ~AdsManager() override;
 
 protected:
