@@ -4,6 +4,7 @@
 #include "audio/AudioTypes.h"
 #include "catalogue/CatalogueTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "level/LevelTypes.h"
 #include "platform/content/WidgetTypes.h"
 #include "platform/kit/KitTypes.h"
 #include "profile/ProfileTypes.h"
@@ -17,4 +18,5 @@ void RegisterGameTypes(platform::ComponentRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterFrontendTypes(registry);
     RegisterAdsTypes(registry);
+    RegisterLevelTypes(registry);
 }

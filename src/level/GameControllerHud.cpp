@@ -1,0 +1,74 @@
+// The running HUD: counters, mission line, health bar and button, and the countdown.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "catalogue/LevelInformation.h"
+#include "level/GameController.h"
+#include "level/WholeNumber.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/kit/FpsPlayer.h"
+#include "platform/kit/FpsWeapons.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/ui/UiImage.h"
+#include "profile/SaturatingMath.h"
+
+namespace {
+
+constexpr float kSecondsPerMinute = 60.0f;
+constexpr const char* kTimeUp = "00:00";
+
+}  // namespace
+
+// Runs every frame, also while the clock stands still (then with a frame time of 0), so the
+// HUD stays current and the countdown does not move.
+void GameController::OnUpdate(float deltaTime) {
+    ShowText(TotalEnemyCountText, platform::FormatInt(TotalEnemyCount) + " / " + platform::FormatInt(TotalEnemy));
+
+    const std::string mission = LevelRecord().levelTitle + " : Kill " + platform::FormatInt(TotalEnemyCount) + " Enemey.";
+    ShowText(levelText2, mission);
+    ShowText(levelText1, mission);
+    ShowText(levelText, mission);
+
+    const platform::FpsWeapons& weapons = Weapons();
+    ShowText(TotalGrenadeCountText, platform::FormatInt(weapons.WeaponAt(platform::FpsWeapons::kGrenadeSlot).ammo) +
+                                        " / " + platform::FormatInt(kGrenadeCounterLimit));
+    // With the grenade in hand the gun counter keeps showing the gun last held.
+    if (weapons.currentWeapon != platform::FpsWeapons::kGrenadeSlot) {
+        if (const platform::WeaponBehavior* inHand = weapons.CurrentWeaponBehavior()) {
+            ShowText(TotalGunAmoCountText,
+                     platform::FormatInt(inHand->bulletsLeft) + " / " + platform::FormatInt(inHand->ammo));
+        }
+    }
+
+    const float hitPoints = PlayerPart().hitPoints;
+    if (platform::SceneNode* bar = PlayerHealth.Get()) {
+        if (auto* image = bar->GetComponent<platform::UiImage>()) image->SetFillAmount(hitPoints / kFullHealthBar);
+    }
+    const bool lowHealth = hitPoints < kLowHealth;
+    SetShown(HealthBtn, lowHealth);
+    SetShown(Arrow, lowHealth);
+
+    levelTime -= deltaTime;
+    UpdateLevelTimer(levelTime);
+}
+
+void GameController::UpdateLevelTimer(float totalSeconds) {
+    int minutes = TruncateToInt(std::floor(totalSeconds / kSecondsPerMinute));
+    // fmod keeps the sign of totalSeconds; nearbyint rounds a half to the even neighbour.
+    int seconds = TruncateToInt(std::nearbyint(std::fmod(totalSeconds, kSecondsPerMinute)));
+    if (seconds == 60) {
+        seconds = 0;
+        minutes = SaturatingAdd(minutes, 1);
+    }
+    // The field, not the argument, decides: the time left is what runs out.
+    if (levelTime <= 0.0f) {
+        LevelFaild();
+        ShowText(levelTimeText, kTimeUp);
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+    ShowText(levelTimeText, text);
+}
