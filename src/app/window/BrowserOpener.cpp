@@ -1,0 +1,23 @@
+#include "app/window/BrowserOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+bool BrowserOpener::Open(const std::string& url) {
+    std::string program = "xdg-open";
+    std::string argument = url;
+    std::vector<char*> argv = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    // Reaped off the main loop: a browser may take its time to hand over.
+    std::thread([child] {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }).detach();
+    return true;
+}

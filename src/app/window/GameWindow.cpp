@@ -1,0 +1,86 @@
+#include "app/window/GameWindow.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/window/BrowserOpener.h"
+#include "app/window/SdlSession.h"
+#include "app/window/WindowFrontEnd.h"
+#include "app/window/WindowSound.h"
+
+namespace {
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+}  // namespace
+
+int GameWindow::Run(GameApp& app, const AssetFolders& assets) {
+    SdlSession session(SdlSession::Output::Display);
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+        "fpsgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    std::unique_ptr<SDL_Renderer, WindowDeleter> renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+
+    WindowSound sound(app, assets.sounds);
+    app.GetEngine().App().SetOpener([](const std::string& url) { BrowserOpener::Open(url); });
+    app.Start();
+
+    WindowFrontEnd frontEnd(app, *renderer, assets, WindowFrontEnd::Options{});
+    int w = kWidth;
+    int h = kHeight;
+    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+    frontEnd.SetOutputSize(w, h);
+
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool captured = false;
+    while (!app.GetEngine().App().QuitRequested()) {
+        SDL_Event event;
+        bool closed = false;
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT) closed = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+                frontEnd.SetOutputSize(w, h);
+            }
+            if ((event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+                w > 0) {
+                // Mouse positions come in window points; on a high-density screen the
+                // renderer's pixels are more.
+                int ww = 0;
+                int wh = 0;
+                SDL_GetWindowSize(window.get(), &ww, &wh);
+                if (ww > 0 && wh > 0 && (ww != w || wh != h)) {
+                    if (event.type == SDL_MOUSEMOTION) {
+                        event.motion.x = event.motion.x * w / ww;
+                        event.motion.y = event.motion.y * h / wh;
+                    } else {
+                        event.button.x = event.button.x * w / ww;
+                        event.button.y = event.button.y * h / wh;
+                    }
+                }
+            }
+            frontEnd.HandleEvent(event);
+        }
+        if (closed) break;
+        if (frontEnd.MouseCaptured() != captured) {
+            captured = frontEnd.MouseCaptured();
+            SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        frontEnd.Step(static_cast<double>(now - last) / ticksPerSecond);
+        last = now;
+        frontEnd.Draw();
+        SDL_RenderPresent(renderer.get());
+    }
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    return 0;
+}

@@ -1,0 +1,246 @@
+#include "app/window/UiRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/window/FontLibrary.h"
+#include "app/window/SpriteLibrary.h"
+#include "app/window/UiInput.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiText.h"
+
+namespace {
+// Button looks: the image's colour is multiplied by these.
+constexpr float kPressedShade = 0.72f;
+constexpr float kDisabledShade = 0.55f;
+constexpr float kDisabledAlpha = 0.6f;
+// A hovered button gets a white wash of this opacity.
+constexpr float kHoverWash = 0.14f;
+// The focused button's outline, in canvas pixels.
+constexpr float kFocusOutline = 3.0f;
+const platform::Color kFocusColour{1.0f, 0.85f, 0.2f, 1.0f};
+// Slider parts: the track's share of the slider's height and the knob's width to height.
+constexpr float kTrackShare = 0.35f;
+constexpr float kKnobAspect = 0.6f;
+const platform::Color kTrackColour{0.1f, 0.12f, 0.16f, 0.9f};
+const platform::Color kFillColour{0.9f, 0.48f, 0.12f, 1.0f};
+const platform::Color kKnobColour{0.95f, 0.95f, 0.95f, 1.0f};
+// A sliced picture's edges are drawn at this share of their size in the picture, on the canvas.
+constexpr float kSliceScale = 0.5f;
+// Rendered text lines unused for this many draws are dropped from the cache.
+constexpr std::uint64_t kTextKeepDraws = 120;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_FRect Rect(const Box& b) { return {b.x, b.y, b.w, b.h}; }
+
+platform::Color Shade(platform::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// The nearest button on this object or above it, for labels that dim with their button.
+const platform::UiButton* OwningButton(const platform::SceneNode& node) {
+    for (const platform::SceneNode* n = &node; n != nullptr; n = n->Parent()) {
+        if (const auto* button = n->GetComponent<platform::UiButton>()) return button;
+    }
+    return nullptr;
+}
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer& renderer, FontLibrary& fonts, SpriteLibrary& sprites)
+    : renderer_(renderer), fonts_(fonts), sprites_(sprites) {}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+}
+
+void UiRenderer::Check(int result, const char* what) {
+    if (result < 0) problems_.push_back(std::string(what) + ": " + SDL_GetError());
+}
+
+void UiRenderer::Draw(const platform::Engine& engine, const CanvasLayout& layout, const UiInput* input) {
+    ++drawCount_;
+    Check(SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND), "blend mode");
+    const Box canvas = layout.CanvasOnScreen();
+    SDL_Rect clip{static_cast<int>(std::floor(canvas.x)), static_cast<int>(std::floor(canvas.y)),
+                  static_cast<int>(std::ceil(canvas.w)), static_cast<int>(std::ceil(canvas.h))};
+    Check(SDL_RenderSetClipRect(&renderer_, &clip), "clip");
+    CanvasLayout::VisitVisible(engine, [&](const platform::SceneNode& node, const Box& box) {
+        DrawNode(node, box, layout, input);
+    });
+    Check(SDL_RenderSetClipRect(&renderer_, nullptr), "clip");
+    SweepTexts();
+}
+
+void UiRenderer::DrawNode(const platform::SceneNode& node, const Box& canvasBox, const CanvasLayout& layout,
+                          const UiInput* input) {
+    const Box box = layout.ToScreen(canvasBox);
+    scaleHint_ = layout.Scale();
+    const auto* button = node.GetComponent<platform::UiButton>();
+    if (const auto* image = node.GetComponent<platform::UiImage>()) {
+        platform::Color tint = image->color;
+        if (button != nullptr && !button->interactable) {
+            tint = Shade(tint, kDisabledShade);
+            tint.a *= kDisabledAlpha;
+        } else if (input != nullptr && input->IsPressed(button)) {
+            tint = Shade(tint, kPressedShade);
+        }
+        DrawImage(node, box, tint);
+    }
+    if (button != nullptr && button->interactable && input != nullptr && input->IsHovered(button) &&
+        !input->IsPressed(button)) {
+        FillBox(box, {1.0f, 1.0f, 1.0f, kHoverWash});
+    }
+    if (button != nullptr && input != nullptr && input->IsFocused(button)) {
+        OutlineBox(box, kFocusColour, kFocusOutline * layout.Scale());
+    }
+    if (const auto* slider = node.GetComponent<platform::UiSlider>()) {
+        DrawSlider(node, box, input != nullptr && input->IsDragging(slider));
+    }
+    if (const auto* text = node.GetComponent<platform::UiText>(); text != nullptr && !text->text.empty()) {
+        platform::Color colour = text->color;
+        if (const auto* owner = OwningButton(node); owner != nullptr && !owner->interactable) colour.a *= kDisabledAlpha;
+        const int pixels = std::max(1, static_cast<int>(std::lround(text->fontSize * layout.Scale())));
+        DrawText(text->text, box, pixels, colour, text->alignment);
+    }
+}
+
+void UiRenderer::DrawImage(const platform::SceneNode& node, const Box& box, platform::Color tint) {
+    const auto& image = *node.GetComponent<platform::UiImage>();
+    const float fill = image.filled ? image.FillAmount() : 1.0f;
+    if (fill <= 0.0f || tint.a <= 0.0f) return;
+    Box shown = box;
+    shown.w *= fill;
+    const SpriteLibrary::Sprite sprite = sprites_.Find(image.sprite);
+    if (SDL_Texture* texture = sprite.texture) {
+        int tw = 0;
+        int th = 0;
+        Check(SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th), "sprite size");
+        Check(SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b)), "sprite tint");
+        Check(SDL_SetTextureAlphaMod(texture, Byte(tint.a)), "sprite alpha");
+        if (sprite.sliced) {
+            DrawSliced(texture, tw, th, box, shown.w);
+            return;
+        }
+        const SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill))), th};
+        const SDL_FRect target = Rect(shown);
+        Check(SDL_RenderCopyF(&renderer_, texture, &source, &target), "sprite");
+        return;
+    }
+    FillBox(shown, tint);
+}
+
+void UiRenderer::DrawSliced(SDL_Texture* texture, int tw, int th, const Box& box, float shownWidth) {
+    // Edges keep their shape at kSliceScale of their picture size, never more than half the box.
+    const int edge = std::max(1, std::min(tw, th) / 4);
+    const float e = std::min({static_cast<float>(edge) * kSliceScale * scaleHint_, box.w / 2.0f, box.h / 2.0f});
+    const int sx[4] = {0, edge, tw - edge, tw};
+    const int sy[4] = {0, edge, th - edge, th};
+    const float dx[4] = {box.x, box.x + e, box.x + box.w - e, box.x + box.w};
+    const float dy[4] = {box.y, box.y + e, box.y + box.h - e, box.y + box.h};
+    const float right = box.x + shownWidth;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (dx[col] >= right) continue;
+            const float x1 = std::min(dx[col + 1], right);
+            const float share = (x1 - dx[col]) / std::max(dx[col + 1] - dx[col], 1e-3f);
+            const SDL_Rect source{sx[col], sy[row], std::max(1, static_cast<int>(std::lround((sx[col + 1] - sx[col]) * share))),
+                                  sy[row + 1] - sy[row]};
+            const SDL_FRect target{dx[col], dy[row], x1 - dx[col], dy[row + 1] - dy[row]};
+            if (target.w <= 0.0f || target.h <= 0.0f) continue;
+            Check(SDL_RenderCopyF(&renderer_, texture, &source, &target), "sprite");
+        }
+    }
+}
+
+void UiRenderer::DrawSlider(const platform::SceneNode& node, const Box& box, bool dragging) {
+    const auto& slider = *node.GetComponent<platform::UiSlider>();
+    const float span = slider.maxValue - slider.minValue;
+    const float t = span != 0.0f ? std::clamp((slider.Value() - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    const float trackH = box.h * kTrackShare;
+    const Box track{box.x, box.CentreY() - trackH / 2.0f, box.w, trackH};
+    FillBox(track, kTrackColour);
+    FillBox({track.x, track.y, track.w * t, track.h}, slider.interactable ? kFillColour : Shade(kFillColour, kDisabledShade));
+    const float knobW = box.h * kKnobAspect;
+    const Box knob{box.x + box.w * t - knobW / 2.0f, box.y, knobW, box.h};
+    FillBox(knob, dragging ? Shade(kKnobColour, kPressedShade) : kKnobColour);
+    OutlineBox(knob, {0.0f, 0.0f, 0.0f, 0.5f}, 1.0f);
+}
+
+void UiRenderer::FillBox(const Box& b, platform::Color c) {
+    Check(SDL_SetRenderDrawColor(&renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)), "colour");
+    const SDL_FRect rect = Rect(b);
+    Check(SDL_RenderFillRectF(&renderer_, &rect), "fill");
+}
+
+void UiRenderer::OutlineBox(const Box& b, platform::Color c, float t) {
+    FillBox({b.x, b.y, b.w, t}, c);
+    FillBox({b.x, b.y + b.h - t, b.w, t}, c);
+    FillBox({b.x, b.y + t, t, b.h - 2 * t}, c);
+    FillBox({b.x + b.w - t, b.y + t, t, b.h - 2 * t}, c);
+}
+
+UiRenderer::CachedText* UiRenderer::Line(const std::string& line, int pixels) {
+    const std::string key = std::to_string(pixels) + '\n' + line;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = drawCount_;
+        return &it->second;
+    }
+    TTF_Font* font = fonts_.At(pixels);
+    if (font == nullptr) {
+        problems_.push_back("font at " + std::to_string(pixels) + " px: " + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) {
+        problems_.push_back("text \"" + line + "\": " + TTF_GetError());
+        return nullptr;
+    }
+    CachedText text;
+    text.texture = SDL_CreateTextureFromSurface(&renderer_, surface);
+    text.w = surface->w;
+    text.h = surface->h;
+    text.lastUsed = drawCount_;
+    SDL_FreeSurface(surface);
+    if (text.texture == nullptr) {
+        problems_.push_back(std::string("text texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    return &texts_.emplace(key, text).first->second;
+}
+
+void UiRenderer::DrawText(const std::string& text, const Box& box, int pixels, platform::Color colour, int alignment) {
+    TTF_Font* font = fonts_.At(pixels);
+    if (font == nullptr || colour.a <= 0.0f) return;
+    const auto lines = fonts_.Wrap(font, text, box.w);
+    const int skip = TTF_FontLineSkip(font);
+    const float blockH = static_cast<float>((static_cast<int>(lines.size()) - 1) * skip + TTF_FontHeight(font));
+    float y = box.CentreY() - blockH / 2.0f;
+    for (const auto& line : lines) {
+        if (!line.empty()) {
+            if (CachedText* cached = Line(line, pixels)) {
+                const float w = static_cast<float>(cached->w);
+                const float x = alignment < 0 ? box.x : alignment > 0 ? box.x + box.w - w : box.CentreX() - w / 2.0f;
+                const SDL_FRect target{std::round(x), std::round(y), w, static_cast<float>(cached->h)};
+                Check(SDL_SetTextureColorMod(cached->texture, Byte(colour.r), Byte(colour.g), Byte(colour.b)), "text tint");
+                Check(SDL_SetTextureAlphaMod(cached->texture, Byte(colour.a)), "text alpha");
+                Check(SDL_RenderCopyF(&renderer_, cached->texture, nullptr, &target), "text");
+            }
+        }
+        y += static_cast<float>(skip);
+    }
+}
+
+void UiRenderer::SweepTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (drawCount_ - it->second.lastUsed > kTextKeepDraws) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+
+#include "app/window/AdOverlay.h"
+#include "app/window/AssetFolders.h"
+#include "app/window/CanvasLayout.h"
+#include "app/window/FirstPersonView.h"
+#include "app/window/FontLibrary.h"
+#include "app/window/LevelControls.h"
+#include "app/window/SpriteLibrary.h"
+#include "app/window/UiInput.h"
+#include "app/window/UiRenderer.h"
+
+class GameApp;
+struct SDL_Renderer;
+union SDL_Event;
+
+// The game in a window, without the window: it turns SDL events into the game's inputs,
+// steps the engine by the measured frame time, and draws a frame on any SDL renderer (a
+// window's, or a software one on a surface for screenshots and tests).
+//
+// Input routing: an advert on screen takes everything; in a level being played the mouse is
+// captured (look and fire) while the keyboard still reaches the UI's focus and the back key;
+// Left Alt frees the pointer for the HUD's buttons, a click on open ground takes it back.
+// Otherwise the pointer and keys go to the UI.
+class WindowFrontEnd {
+public:
+    // Longest frame time handed to the engine: a stall (a drag of the window, a debugger)
+    // must not leap the game ahead.
+    static constexpr double kMaxFrameSeconds = 0.1;
+    // Profile key of the render quality, 1 high (the first-run value), 0 low.
+    static constexpr const char* kGraphicsKey = "GraphicHighLow";
+    static constexpr int kGraphicsDefault = 1;
+
+    struct Options {
+        bool enemiesAct = true;  // the level's enemies walk and attack (off for still pictures)
+    };
+
+    // Throws std::runtime_error when no font can be found or opened.
+    WindowFrontEnd(GameApp& app, SDL_Renderer& renderer, const AssetFolders& assets, Options options);
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    void SetOutputSize(int width, int height);
+    void HandleEvent(const SDL_Event& event);
+    // The held controls act, then one engine frame of the measured time (clamped).
+    void Step(double measuredSeconds);
+    void Draw();
+
+    // The mouse is the level's look and trigger (relative mouse mode).
+    [[nodiscard]] bool MouseCaptured() const;
+
+    [[nodiscard]] const CanvasLayout& Layout() const { return layout_; }
+    [[nodiscard]] UiInput& Input() { return input_; }
+    [[nodiscard]] UiRenderer& Painter() { return painter_; }
+    [[nodiscard]] FontLibrary& Fonts() { return fonts_; }
+    [[nodiscard]] LevelControls& Controls() { return controls_; }
+    [[nodiscard]] AdOverlay& Ads() { return ads_; }
+
+private:
+    [[nodiscard]] static bool IsLevelKey(int keycode);
+    void DrawCrosshair();
+
+    GameApp& app_;
+    SDL_Renderer& renderer_;
+    Options options_;
+    FontLibrary fonts_;
+    SpriteLibrary sprites_;
+    UiRenderer painter_;
+    UiInput input_;
+    LevelControls controls_;
+    FirstPersonView view_;
+    AdOverlay ads_;
+    CanvasLayout layout_ = CanvasLayout::Fit(1280, 720);
+    bool pointerFreed_ = false;
+};
