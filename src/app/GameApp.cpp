@@ -47,7 +47,7 @@ GameApp::GameApp(Options options) {
     services.Provide<platform::SoundPlayer>(&sound_);
     services.Provide<platform::ads::AdClient>(ads_.get());
     services.Provide<platform::Settings>(settings_.get());
-    services.Provide<const platform::ComponentRegistry>(&registry_);
+    services.Provide<platform::ComponentRegistry>(&registry_);
 
     engine_->AddFrameListener([this](double realStep) {
         sound_.Update(realStep);
