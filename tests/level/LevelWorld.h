@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ads/AdsManager.h"
 #include "catalogue/LevelInformation.h"
 #include "level/GameController.h"
@@ -53,10 +55,10 @@ public:
     void EnterLevel();
     // EnterLevel, then the level's first frame (its before-first-frame step).
     void PlayLevel();
-    // Runs a call between frames, as a click or a console command.
+    // Runs a call between frames, as a click or a console command; it must not throw.
     template <class F>
     void Input(F&& call) {
-        world.Input("test input", std::forward<F>(call));
+        EXPECT_TRUE(world.Input("test input", std::forward<F>(call))) << world.Engine().GetLog().Lines().back();
     }
 
     [[nodiscard]] GameController& Controller();
