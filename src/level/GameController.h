@@ -35,7 +35,7 @@ class GameEconomy;
 // Its source is split by concern: set-up, HUD, scoring, end, pause, leaving.
 class GameController : public platform::Component, public platform::FpsRigEvents {
 public:
-    // --- level state, in the order the level documents them ---
+    // --- level state, in declaration order; scene files and the console name each field ---
     int LevelToPlay = 0;  // position of the played level among the children of AllLevels
     platform::Ref<platform::SceneNode> Player;
     platform::Ref<platform::SceneNode> AllLevels;
