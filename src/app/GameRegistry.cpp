@@ -4,10 +4,13 @@
 #include "audio/AudioTypes.h"
 #include "catalogue/CatalogueTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "inventory/InventoryTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/content/WidgetTypes.h"
 #include "platform/kit/KitTypes.h"
 #include "profile/ProfileTypes.h"
+#include "quests/QuestsTypes.h"
+#include "story/StoryTypes.h"
 
 void RegisterGameTypes(platform::ComponentRegistry& registry) {
     platform::RegisterWidgetTypes(registry);
@@ -19,4 +22,7 @@ void RegisterGameTypes(platform::ComponentRegistry& registry) {
     RegisterFrontendTypes(registry);
     RegisterAdsTypes(registry);
     RegisterLevelTypes(registry);
+    RegisterInventoryTypes(registry);
+    RegisterStoryTypes(registry);
+    RegisterQuestsTypes(registry);
 }
