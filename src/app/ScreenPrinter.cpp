@@ -16,6 +16,17 @@ bool IsUi(const platform::SceneNode& node) {
            node.GetComponent<platform::UiSlider>() != nullptr;
 }
 
+// The one active child that carries the text of a button and nothing else, if there is one.
+const platform::SceneNode* LabelChild(const platform::SceneNode& button) {
+    const platform::SceneNode* label = nullptr;
+    for (const auto& child : button.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (label != nullptr || child->GetComponent<platform::UiText>() == nullptr || child->ChildCount() > 0) return nullptr;
+        label = child.get();
+    }
+    return label;
+}
+
 std::string OneLine(const std::string& text) {
     std::string flat;
     for (const char c : text) flat += (c == '\n' || c == '\r') ? ' ' : c;
@@ -43,7 +54,11 @@ void ScreenPrinter::PrintNode(const platform::SceneNode& node, int depth, std::s
         line += "[-] ";
     }
     line += node.Name();
-    if (const auto* text = node.GetComponent<platform::UiText>(); text != nullptr && !text->text.empty()) {
+    // A button's label usually sits on a child of its own: show it on the button's line.
+    const platform::SceneNode* label = nullptr;
+    if (button != nullptr && node.GetComponent<platform::UiText>() == nullptr) label = LabelChild(node);
+    if (const auto* text = (label != nullptr ? label : &node)->GetComponent<platform::UiText>();
+        text != nullptr && !text->text.empty()) {
         line += fmt::format(" \"{}\"", OneLine(text->text));
     }
     if (const auto* slider = node.GetComponent<platform::UiSlider>()) {
@@ -54,7 +69,9 @@ void ScreenPrinter::PrintNode(const platform::SceneNode& node, int depth, std::s
         line += fmt::format(" <fill {}>", platform::FormatFloat(image->FillAmount()));
     }
     out += line + "\n";
-    for (const auto& child : node.Children()) PrintNode(*child, depth + 1, out);
+    for (const auto& child : node.Children()) {
+        if (child.get() != label) PrintNode(*child, depth + 1, out);
+    }
 }
 
 std::string ScreenPrinter::Print() {
