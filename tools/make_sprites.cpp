@@ -213,18 +213,42 @@ Picture Design(const std::string& raw) {
     std::string name = raw;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (Has(name, "background") || name.ends_with("_bg") || name.starts_with("bg_")) return Background(name);
-    if (Has(name, "button") || name.starts_with("btn")) return Sliced(Button(name));
-    if (Has(name, "progress_fill") || Has(name, "fill") || name.starts_with("health_") || Has(name, "hp_")) {
-        return {128, 32, [](float x, float y) {
-                    (void)x;
-                    return Mix(C(120, 230, 90), C(30, 140, 40), y / 32);
+    if (Has(name, "overlay") || Has(name, "pain") || Has(name, "damage")) {
+        return {160, 90, [](float x, float y) {
+                    const float vx = (x - 80) / 80, vy = (y - 45) / 45;
+                    const float edge = std::clamp((vx * vx + vy * vy - 0.45f) / 0.8f, 0.0f, 1.0f);
+                    return Rgba{0.75f, 0.0f, 0.0f, 0.85f * edge};
                 }};
     }
-    if (Has(name, "progress") || Has(name, "track") || Has(name, "slider")) {
+    if (Has(name, "button") || name.starts_with("btn")) return Sliced(Button(name));
+    if (Has(name, "fill")) {
+        const Rgba top = Has(name, "health") ? C(120, 230, 90) : C(255, 170, 60);
+        const Rgba bottom = Has(name, "health") ? C(30, 140, 40) : C(200, 90, 20);
+        return {128, 32, [=](float x, float y) {
+                    (void)x;
+                    return Mix(top, bottom, y / 32);
+                }};
+    }
+    if (Has(name, "progress") || Has(name, "frame") || Has(name, "track") || Has(name, "slider")) {
         return Sliced({128, 32, [](float x, float y) {
                     const float d = RoundedBox(x, y, 128, 32, 1, 8);
-                    return Over(Over({}, C(120, 130, 150), Cover(d)), C(20, 24, 32), Cover(d + 3));
+                    return Over(Over({}, C(120, 130, 150), Cover(d)), C(20, 24, 32, 200), Cover(d + 3));
                 }});
+    }
+    if (Has(name, "hitmarker")) {
+        return {64, 64, [](float x, float y) {
+                    const float a = std::abs((x - 32) - (y - 32)) / 1.4142f, b = std::abs((x - 32) + (y - 32)) / 1.4142f;
+                    const float r = std::hypot(x - 32, y - 32);
+                    const bool arm = (a < 2.0f || b < 2.0f) && r > 8 && r < 24;
+                    return arm ? C(255, 255, 255, 235) : Rgba{};
+                }};
+    }
+    if (Has(name, "arrow")) {
+        const bool down = Has(name, "down");
+        return {64, 64, [=](float x, float y) {
+                    const float yy = down ? y : 64 - y;
+                    return InPolygon(x, yy, {{8, 18}, {56, 18}, {32, 50}}) ? C(255, 205, 40) : Rgba{};
+                }};
     }
     if (Has(name, "header") || Has(name, "footer") || Has(name, "strip") || name.ends_with("bar")) {
         return {256, 64, [](float x, float y) {
@@ -233,7 +257,7 @@ Picture Design(const std::string& raw) {
                     return y > 60 ? C(230, 122, 30) : px;
                 }};
     }
-    if (Has(name, "panel") || Has(name, "popup") || Has(name, "dialog") || Has(name, "window") ||
+    if (name.starts_with("hud") || Has(name, "panel") || Has(name, "popup") || Has(name, "dialog") || Has(name, "window") ||
         Has(name, "frame") || Has(name, "box") || Has(name, "card") || Has(name, "slot") || Has(name, "item")) {
         const bool dark = Has(name, "dark");
         return Sliced(Panel(dark ? C(8, 10, 16, 240) : C(28, 34, 48, 235), dark ? C(60, 70, 90) : C(95, 115, 150)));

@@ -127,6 +127,8 @@ TEST(SceneScreensTest, AClickAtEachReachableButtonsCentreRunsIt) {
             bool ran = false;
             button->AddListener([&ran] { ran = true; }, "probe");
             h.Engine().SetSelectedObject(nullptr);
+            // In a level being played the mouse aims the gun; Left Alt frees it for the HUD.
+            if (h.FrontEnd().MouseCaptured()) h.Tap(SDLK_LALT);
             const Box box = CanvasLayout::BoxOf(button->Node());
             h.Click(box.CentreX(), box.CentreY());
             // A handler may take its own button away (a screen closing), which ends the

@@ -32,7 +32,13 @@ std::optional<LevelRig> LevelRig::Find(const platform::Engine& engine) {
     return rig;
 }
 
-float LevelRig::Yaw() const { return camera != nullptr ? camera->yaw : 0.0f; }
+float LevelRig::Yaw() const {
+    // The camera turns within the player object, which the level may have turned to face its
+    // enemies: the view's heading is both.
+    float yaw = camera != nullptr ? camera->yaw : 0.0f;
+    for (const platform::SceneNode* n = player; n != nullptr; n = n->Parent()) yaw += n->rotation.y;
+    return yaw;
+}
 float LevelRig::Pitch() const { return camera != nullptr ? camera->pitch : 0.0f; }
 
 platform::Vec3 LevelRig::WorldPosition(const platform::SceneNode& node) {

@@ -26,6 +26,7 @@ struct LevelRig {
     // The rig of the active scene: an active "Player" whose "FPS Weapons" child has a weapon set.
     [[nodiscard]] static std::optional<LevelRig> Find(const platform::Engine& engine);
 
+    // Heading in degrees: the camera's yaw plus the turn of the player object and its parents.
     [[nodiscard]] float Yaw() const;
     [[nodiscard]] float Pitch() const;
     [[nodiscard]] platform::Vec3 Eye() const;
