@@ -12,8 +12,10 @@
 #include "platform/ui/UiImage.h"
 
 namespace platform {
+class UiButton;
+class UiSlider;
 class UiText;
-}
+}  // namespace platform
 
 // The menu scene's screen filler: one builder per menu screen, each rewriting every widget it
 // owns from the profile (and the catalogue) each time it runs. It keeps no state beyond the
@@ -31,8 +33,36 @@ public:
     platform::Ref<platform::SceneNode> menuClaimReward;  // shown while quest rewards wait
     platform::Ref<platform::UiText> menuClaimRewardText;
 
-    // Medals, cash and stars out of the fixed "/105 ".
+    // Medals, cash and stars out of the fixed "/105 ", and the quest rewards waiting (counted
+    // now and once more a second later).
     void GameMenuScreenUI();
+
+    // --- lifetime statistics (frontend/UpdateUI.cpp) ---
+    platform::Ref<platform::UiText> scoreMedalText;
+    platform::Ref<platform::UiText> scoreCashText;
+    platform::Ref<platform::UiText> scoreTotalKillsText;
+    platform::Ref<platform::UiText> scoreTotalHeadShotsText;
+    platform::Ref<platform::UiText> scoreOverallAccuracyText;      // whole percent, no sign
+    platform::Ref<platform::UiText> scoreLongestShotDistanceText;  // no unit
+    platform::Ref<platform::UiText> scoreTotalTimePlayedText;      // hh:mm:ss within the day
+    platform::Ref<platform::UiText> scoreTotalMedalsText;          // medals from quests
+
+    void GameScoreScreenUI();
+
+    // --- settings (frontend/UpdateUI.cpp) ---
+    // Sound and music switch by visibility (the button shown switches to the other state),
+    // graphics and automatic fire by colour (the chosen one bright, the other dimmed).
+    platform::Ref<platform::UiButton> soundOn;
+    platform::Ref<platform::UiButton> soundOff;
+    platform::Ref<platform::UiButton> musicOn;
+    platform::Ref<platform::UiButton> musicOff;
+    platform::Ref<platform::UiButton> graphicHigh;
+    platform::Ref<platform::UiButton> graphicLow;
+    platform::Ref<platform::UiButton> autoFireOn;
+    platform::Ref<platform::UiButton> autoFireOff;
+    platform::Ref<platform::UiSlider> aimSensitivity;
+
+    void GameSettingScreenUI();
 
     // ==== inventory, story and quest screens: begin ====
     // Registered by RegisterInventoryScreenFields, RegisterStoryScreenFields and

@@ -1,0 +1,287 @@
+#include "frontend/Menu.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "audio/AudioClipFiles.h"
+#include "catalogue/CheckedAt.h"
+#include "catalogue/GameData.h"
+#include "frontend/LoadAsynchronously.h"
+#include "frontend/QueryValue.h"
+#include "frontend/UpdateUI.h"
+#include "inventory/GameInventory.h"
+#include "platform/content/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "profile/SaturatingMath.h"
+#include "profile/StaticKey.h"
+#include "quests/GameQuests.h"
+#include "story/GameStoryAndLevel.h"
+
+namespace {
+
+// Where the settings keep the outside pages, and the query key of the store's details page.
+constexpr const char* kStoreDetailsPage = "pages.storeDetails";
+constexpr const char* kDeveloperPage = "pages.developer";
+constexpr const char* kPrivacyPage = "pages.privacy";
+constexpr const char* kStoreAppIdKey = "id";
+
+// A missing click is not worth abandoning a screen change for; Menu reports the gap once.
+void PlayClick() {
+    if (AudioClipFiles* audio = AudioClipFiles::instance()) audio->PlayUIButtonSound();
+}
+
+void ShowInterstitial() {
+    if (AdsManager* ads = AdsManager::instance()) ads->ShowInterstitial();
+}
+
+UpdateUI& Filler() {
+    if (UpdateUI* ui = UpdateUI::instance()) return *ui;
+    throw std::runtime_error("no UpdateUI in the menu scene to fill the screen");
+}
+
+GameInventory& Inventory() {
+    if (GameInventory* inventory = GameInventory::instance()) return *inventory;
+    throw std::runtime_error("no GameInventory in the menu scene");
+}
+
+void SetShown(const platform::Ref<platform::SceneNode>& screen, bool shown) {
+    if (platform::SceneNode* node = screen.Get()) node->SetActive(shown);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void Menu::OnStart() {
+    ReportMissingParts();
+    AudioClipFiles* audio = AudioClipFiles::instance();
+    if (audio != nullptr) audio->SettingGlobalSoundAndMusicVolume();
+    GoToMenuScreen();
+    // Coming back from a level the chapter's music has ended with its scene.
+    if (audio != nullptr && !audio->bankgroundMusicFileAudio.IsPlaying()) audio->PlayBackgroundMusic();
+    if (AdsManager* ads = AdsManager::instance()) ads->ShowBanner();
+}
+
+void Menu::OnUpdate(float) {
+    const platform::SceneNode* main = menuScreen.Get();
+    if (main != nullptr && main->ActiveSelf() && GetEngine().GetInput().GetKeyDown(platform::Key::Escape)) {
+        GoToExitScreen();
+    }
+}
+
+void Menu::ReportMissingParts() {
+    platform::Log& log = GetEngine().GetLog();
+    const auto require = [&log](bool present, const char* what) {
+        if (!present) log.Write(std::string("Menu: ") + what);
+    };
+    require(UpdateUI::instance() != nullptr, "no UpdateUI in the menu scene: no screen can be filled");
+    require(GameInventory::instance() != nullptr, "no GameInventory in the menu scene");
+    require(GameQuests::instance() != nullptr, "no GameQuests in the menu scene");
+    require(GameStoryAndLevel::instance() != nullptr, "no GameStoryAndLevel in the menu scene");
+    require(AudioClipFiles::instance() != nullptr, "no AudioClipFiles: the buttons play no click");
+    require(AdsManager::instance() != nullptr, "no AdsManager: no advert is asked for");
+    require(GameData::instance() != nullptr, "no GameData: no level can be started");
+    static constexpr const char* kScreenNames[] = {
+        "menuScreen",     "medalScreen", "scoreScreen", "inventoryScreen",       "storyAndLevelScreen", "storeScreen",
+        "settingScreen",  "loadingScreen", "exitScreen", "popUpSuccessfulScreen", "popUpFaildScreen"};
+    const auto screens = ScreenSet();
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        require(!screens[i].IsNull(), (std::string(kScreenNames[i]) + " is not set on the Menu object").c_str());
+    }
+}
+
+// ---------------------------------------------------------------- screen navigation
+
+std::array<platform::Ref<platform::SceneNode>, 11> Menu::ScreenSet() const {
+    return {menuScreen,    medalScreen, scoreScreen, inventoryScreen,       storyAndLevelScreen, storeScreen,
+            settingScreen, loadingScreen, exitScreen, popUpSuccessfulScreen, popUpFaildScreen};
+}
+
+void Menu::DisableAllScreen() {
+    for (const auto& screen : ScreenSet()) SetShown(screen, false);
+}
+
+void Menu::ShowOnly(const platform::Ref<platform::SceneNode>& screen) {
+    DisableAllScreen();
+    SetShown(screen, true);
+}
+
+void Menu::GoToMenuScreen() {
+    Filler().GameMenuScreenUI();
+    ShowOnly(menuScreen);
+}
+
+void Menu::BackToMenuScreen() {
+    PlayClick();
+    GoToMenuScreen();
+}
+
+void Menu::GoToMedalScreen() {
+    PlayClick();
+    Filler().GameQuestScreenUI();
+    ShowOnly(medalScreen);
+}
+
+void Menu::GoToScoreScreen() {
+    PlayClick();
+    Filler().GameScoreScreenUI();
+    ShowOnly(scoreScreen);
+}
+
+void Menu::GoToInventoryScreen() {
+    PlayClick();
+    Filler().GameInventoryScreenUI();
+    ShowOnly(inventoryScreen);
+}
+
+void Menu::GoToStoreScreen() {
+    PlayClick();
+    Filler().GameStoreScreenUI();
+    ShowOnly(storeScreen);
+}
+
+void Menu::GoToStoryAndLevelScreen() {
+    PlayClick();
+    Filler().GameStoryAndLevleScreenUI();
+    ShowOnly(storyAndLevelScreen);
+}
+
+void Menu::GoToSettingScreen() {
+    PlayClick();
+    Filler().GameSettingScreenUI();
+    ShowOnly(settingScreen);
+}
+
+void Menu::GoToExitScreen() {
+    ShowInterstitial();
+    PlayClick();
+    ShowOnly(exitScreen);
+}
+
+void Menu::_No_ExitGame() {
+    PlayClick();
+    ShowOnly(menuScreen);
+}
+
+void Menu::_Yes_ExitGame() {
+    PlayClick();
+    GetEngine().App().Quit();
+}
+
+// ---------------------------------------------------------------- outside pages
+
+std::string Menu::PageAddress(const char* settingKey) const {
+    platform::Engine& engine = GetEngine();
+    const platform::Settings* settings = engine.GetServices().Find<platform::Settings>();
+    std::string address = settings != nullptr ? settings->Get(settingKey) : std::string{};
+    if (address.empty()) engine.GetLog().Write(std::string("Menu: no address for ") + settingKey + " in the settings");
+    return address;
+}
+
+void Menu::RateUs() {
+    PlayClick();
+    const std::string details = PageAddress(kStoreDetailsPage);
+    if (details.empty()) return;
+    // The identifier is escaped: whatever it holds, it stays the one value of "id".
+    GetEngine().App().OpenURL(WithQueryValue(details, kStoreAppIdKey, GetEngine().App().ApplicationIdentifier()));
+}
+
+void Menu::MoreGames() {
+    PlayClick();
+    if (const std::string page = PageAddress(kDeveloperPage); !page.empty()) GetEngine().App().OpenURL(page);
+}
+
+void Menu::PrivacyPolicy() {
+    PlayClick();
+    if (const std::string page = PageAddress(kPrivacyPage); !page.empty()) GetEngine().App().OpenURL(page);
+}
+
+// ---------------------------------------------------------------- adverts
+
+void Menu::ShowMoreGameAds() { ShowInterstitial(); }
+
+void Menu::ShowRewardedVideCash() {
+    PlayClick();
+    if (AdsManager* ads = AdsManager::instance()) {
+        ads->rewardAmount = kCashVideoReward;
+        ads->ShowRewardedVideo(AdsManager::RewardType::Cash);
+    }
+}
+
+void Menu::ShowRewardedVideMedal() {
+    PlayClick();
+    if (AdsManager* ads = AdsManager::instance()) {
+        ads->rewardAmount = kMedalVideoReward;
+        ads->ShowRewardedVideo(AdsManager::RewardType::Medal);
+    }
+}
+
+// ---------------------------------------------------------------- inventory buttons
+
+void Menu::ItemBuyFromInventory() {
+    PlayClick();
+    Inventory().ItemBuyFromInventory();
+}
+
+void Menu::ItemUseFromInventory() {
+    PlayClick();
+    Inventory().ItemUseFromInventory();
+}
+
+void Menu::NextInventoryWeapon() {
+    PlayClick();
+    Inventory().NextInventoryWeapon();
+}
+
+void Menu::PreviousInventoryWeapon() {
+    PlayClick();
+    Inventory().PreviousInventoryWeapon();
+}
+
+// ---------------------------------------------------------------- purchase pop-ups
+
+void Menu::GoToPopUpSuccessfulScreen() {
+    SetShown(popUpSuccessfulScreen, true);
+    Filler().GameInventoryScreenUI();
+    Filler().GameStoreScreenUI();
+}
+
+void Menu::GoToPopUpFaildScreen() {
+    SetShown(popUpFaildScreen, true);
+    Filler().GameInventoryScreenUI();
+    Filler().GameStoreScreenUI();
+}
+
+void Menu::BackFromPopUpScreen() {
+    PlayClick();
+    SetShown(popUpSuccessfulScreen, false);
+    SetShown(popUpFaildScreen, false);
+}
+
+// ---------------------------------------------------------------- starting a level
+
+void Menu::GamePlayButtonClicked() {
+    platform::Engine& engine = GetEngine();
+    platform::PrefsStore& prefs = engine.Prefs();
+    const int story = prefs.GetInt(StaticKey::LastStoryIndex, 0);
+    // Looked up before anything changes: a story the catalogue lacks, or whose scene the build
+    // does not list, would leave the player behind a loading screen that never ends.
+    if (GameData::instance() == nullptr) throw std::runtime_error("no GameData to name the story's scene");
+    const std::string sceneName =
+        CheckedAt(GameData::instance()->allStoryInformation, story, "story", "stories").storySceneName;
+    if (!engine.Loader().HasScene(sceneName)) {
+        throw std::runtime_error("the scene \"" + sceneName + "\" of story " + std::to_string(story) +
+                                 " is not in the build list");
+    }
+
+    ShowInterstitial();
+    PlayClick();
+    ShowOnly(loadingScreen);
+    const int level = prefs.GetInt(StaticKey::LastLevelIndexKey(story), 0);
+    prefs.SetInt(StaticKey::LevelToPlay, SaturatingAdd(level, 1));
+    StartRoutine(LoadAsynchronously(engine, sceneName, loadingTopImage, loadingScreenProgress));
+}

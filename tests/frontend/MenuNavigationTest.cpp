@@ -1,0 +1,187 @@
+// The menu's screen changes: one full-page screen after every handler, each filled by its
+// builder first; the back key on the main screen only; the exit screen's two answers; the
+// purchase pop-ups over the screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MenuTestWorld.h"
+#include "ads/AdsManager.h"
+#include "audio/AudioClipFiles.h"
+#include "platform/adsdk/AdKind.h"
+#include "platform/adsdk/AdStatus.h"
+#include "platform/engine/Input.h"
+#include "platform/sound/SoundPlayer.h"
+#include "platform/ui/UiText.h"
+#include "profile/StaticKey.h"
+
+namespace {
+
+using frontendtest::MenuTestWorld;
+using Screens = std::vector<std::string>;
+
+std::string Text(MenuTestWorld& game, const char* widget) { return game.Widget(widget).GetComponent<platform::UiText>()->text; }
+
+bool InterstitialShowing(const MenuTestWorld& game) {
+    const auto overlay = game.Ads().overlay;
+    return overlay && overlay->kind == platform::ads::AdKind::Interstitial;
+}
+
+class MenuNavigationTest : public ::testing::Test {
+protected:
+    MenuNavigationTest() { game.Boot(); }
+    MenuTestWorld game;
+};
+
+TEST_F(MenuNavigationTest, OpensOnTheMainScreenWithAFilledHeaderAndAsksForTheBanner) {
+    game.world.Prefs().SetInt(StaticKey::Cash, 340);
+    game.ReloadMenu();
+    EXPECT_EQ(game.VisibleScreens(), Screens{"menuScreen"});
+    EXPECT_EQ(Text(game, "Cash"), "340");
+    EXPECT_NE(game.Ads().Of(platform::ads::AdKind::Banner).status, platform::ads::AdStatus::None)
+        << "the menu's start asked for the banner";
+}
+
+TEST_F(MenuNavigationTest, EveryHandlerFillsItsScreenAndLeavesItTheOnlyOneShown) {
+    struct Case {
+        const char* handler;
+        std::function<void(Menu&)> call;
+        const char* shown;
+        bool clicks;
+        const char* filled;  // a widget its builder writes the cash into; null: none
+    };
+    const std::vector<Case> cases = {
+        {"GoToMedalScreen", &Menu::GoToMedalScreen, "medalScreen", true, "QuestCash"},
+        {"GoToScoreScreen", &Menu::GoToScoreScreen, "scoreScreen", true, "ScoreCash"},
+        {"GoToInventoryScreen", &Menu::GoToInventoryScreen, "inventoryScreen", true, "InventoryCash"},
+        {"GoToStoreScreen", &Menu::GoToStoreScreen, "storeScreen", true, "StoreCash"},
+        {"GoToStoryAndLevelScreen", &Menu::GoToStoryAndLevelScreen, "storyAndLevelScreen", true, nullptr},
+        {"GoToSettingScreen", &Menu::GoToSettingScreen, "settingScreen", true, nullptr},
+        {"BackToMenuScreen", &Menu::BackToMenuScreen, "menuScreen", true, "Cash"},
+        {"GoToMenuScreen", &Menu::GoToMenuScreen, "menuScreen", false, "Cash"},
+        {"GoToExitScreen", &Menu::GoToExitScreen, "exitScreen", true, nullptr},
+        {"_No_ExitGame", &Menu::_No_ExitGame, "menuScreen", true, nullptr},
+    };
+    int cash = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        // Both pop-ups up as well: a screen change hides them with the rest.
+        game.Input([&] {
+            game.TheMenu().GoToPopUpSuccessfulScreen();
+            game.TheMenu().GoToPopUpFaildScreen();
+        });
+        game.world.Prefs().SetInt(StaticKey::Cash, ++cash);
+        const int clickBefore = game.LastClick();
+        game.Input([&] { c.call(game.TheMenu()); });
+        EXPECT_EQ(game.VisibleScreens(), Screens{c.shown});
+        EXPECT_EQ(game.LastClick() != clickBefore, c.clicks);
+        if (c.filled != nullptr) {
+            EXPECT_EQ(Text(game, c.filled), std::to_string(cash));
+        }
+        game.world.RunFrames(1);
+    }
+    EXPECT_EQ(game.Problems(), std::vector<std::string>{});
+}
+
+TEST_F(MenuNavigationTest, NoOnTheExitScreenReturnsToTheHeaderAsItWasAndBackRefillsIt) {
+    game.Input([&] { game.TheMenu().GoToExitScreen(); });
+    game.world.Prefs().SetInt(StaticKey::Cash, 777);
+    game.Input([&] { game.TheMenu()._No_ExitGame(); });
+    EXPECT_EQ(game.VisibleScreens(), Screens{"menuScreen"});
+    EXPECT_EQ(Text(game, "Cash"), "0") << "_No_ExitGame does not refill the header";
+    game.Input([&] { game.TheMenu().GoToScoreScreen(); });
+    game.Input([&] { game.TheMenu().BackToMenuScreen(); });
+    EXPECT_EQ(Text(game, "Cash"), "777");
+}
+
+TEST_F(MenuNavigationTest, BackKeyOpensTheExitScreenFromTheMainScreenOnly) {
+    const auto pressBack = [&] {
+        game.world.Engine().GetInput().PressKey(platform::Key::Escape);
+        game.world.RunFrames(1);
+    };
+    int click = game.LastClick();
+    pressBack();
+    EXPECT_EQ(game.VisibleScreens(), Screens{"exitScreen"});
+    EXPECT_TRUE(InterstitialShowing(game)) << "the loaded interstitial is shown on the way";
+    EXPECT_NE(game.LastClick(), click);
+
+    // On the exit screen and on any other screen the key does nothing.
+    click = game.LastClick();
+    pressBack();
+    EXPECT_EQ(game.VisibleScreens(), Screens{"exitScreen"});
+    EXPECT_EQ(game.LastClick(), click);
+    game.Input([&] { game.TheMenu().GoToSettingScreen(); });
+    click = game.LastClick();
+    pressBack();
+    EXPECT_EQ(game.VisibleScreens(), Screens{"settingScreen"});
+    EXPECT_EQ(game.LastClick(), click);
+
+    // A key that went down in an earlier frame is not seen again.
+    game.Input([&] { game.TheMenu().BackToMenuScreen(); });
+    game.world.RunFrames(2);
+    EXPECT_EQ(game.VisibleScreens(), Screens{"menuScreen"});
+}
+
+TEST_F(MenuNavigationTest, YesOnTheExitScreenQuitsTheApplication) {
+    game.Input([&] { game.TheMenu().GoToExitScreen(); });
+    EXPECT_FALSE(game.world.Engine().App().QuitRequested());
+    game.Input([&] { game.TheMenu()._Yes_ExitGame(); });
+    EXPECT_TRUE(game.world.Engine().App().QuitRequested());
+}
+
+TEST_F(MenuNavigationTest, PopUpsOpenOverTheScreenRefillingItAndCloseWithTheirButton) {
+    game.Input([&] { game.TheMenu().GoToInventoryScreen(); });
+    for (const char* popUp : {"popUpSuccessfulScreen", "popUpFaildScreen"}) {
+        SCOPED_TRACE(popUp);
+        game.world.Prefs().SetInt(StaticKey::Cash, 55);
+        const int click = game.LastClick();
+        game.Input([&] {
+            if (std::string(popUp) == "popUpSuccessfulScreen") {
+                game.TheMenu().GoToPopUpSuccessfulScreen();
+            } else {
+                game.TheMenu().GoToPopUpFaildScreen();
+            }
+        });
+        EXPECT_EQ(game.VisibleScreens(), (Screens{"inventoryScreen", popUp}));
+        EXPECT_EQ(game.LastClick(), click) << "opening a pop-up plays no click";
+        EXPECT_EQ(Text(game, "InventoryCash"), "55");
+        EXPECT_EQ(Text(game, "StoreCash"), "55");
+        game.world.Prefs().SetInt(StaticKey::Cash, 0);
+        game.Input([&] { game.TheMenu().BackFromPopUpScreen(); });
+        EXPECT_EQ(game.VisibleScreens(), Screens{"inventoryScreen"});
+        EXPECT_NE(game.LastClick(), click);
+    }
+}
+
+TEST_F(MenuNavigationTest, BuyButtonReachesTheInventoryWhichReportsThroughTheMenusPopUps) {
+    // The grenade tab's one item, affordable once.
+    game.world.Prefs().SetInt(StaticKey::LastWeaponTypeSelected, 1);
+    game.world.Prefs().SetInt(StaticKey::Cash, frontendtest::kGrenadePrice + 10);
+    game.Input([&] { game.TheMenu().GoToInventoryScreen(); });
+    for (const char* popUp : {"popUpSuccessfulScreen", "popUpFaildScreen"}) {
+        SCOPED_TRACE(popUp);
+        const int click = game.LastClick();
+        game.Input([&] { game.TheMenu().ItemBuyFromInventory(); });
+        EXPECT_NE(game.LastClick(), click);
+        EXPECT_EQ(game.VisibleScreens(), (Screens{"inventoryScreen", popUp}));
+        EXPECT_EQ(Text(game, "InventoryCash"), "10");
+        game.Input([&] { game.TheMenu().BackFromPopUpScreen(); });
+    }
+}
+
+TEST_F(MenuNavigationTest, StartRestartsTheBackgroundMusicOnlyWhenItsHandleStoppedPlaying) {
+    const AudioClipFiles& audio = *AudioClipFiles::instance();
+    EXPECT_EQ(audio.bankgroundMusicFileId, audio.bankgroundMusicFileAudio.Id())
+        << "the start-up music still plays: the menu left it alone";
+    game.world.Sound().StopAllMusic();
+    game.world.RunSeconds(2);  // its fade-out ends
+    ASSERT_FALSE(audio.bankgroundMusicFileAudio.IsPlaying());
+    game.ReloadMenu();
+    const auto music = game.world.Sound().CurrentMusic();
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->id, audio.bankgroundMusicFileId) << "the menu started the background music again";
+}
+
+}  // namespace
