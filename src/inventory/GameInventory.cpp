@@ -49,8 +49,10 @@ GameEconomy& Economy() {
 }
 
 int FirstGunOf(const std::vector<InventoryGame::InventoryInformation>& guns, InventoryGame::gunType slot) {
-    for (std::size_t i = 0; i < guns.size(); ++i) {
-        if (guns[i].gunType == slot) return static_cast<int>(i);
+    int index = 0;
+    for (const InventoryGame::InventoryInformation& gun : guns) {
+        if (gun.gunType == slot) return index;
+        ++index;
     }
     return 0;
 }
@@ -80,25 +82,25 @@ void GameInventory::CreatGameInventory() {
     platform::SceneNode& entries = Required(ui.inventoryContent, "inventoryContent");
     const platform::Ref<GameInventory> self(this);
 
-    const std::vector<Store::StoreInformation>& stores = Stores();
-    for (std::size_t i = 0; i < stores.size(); ++i) {
-        platform::SceneNode& tab = MenuList::AppendEntry(engine, ui.storeBtnRef, "storeBtnRef", tabs, i);
+    std::size_t i = 0;
+    for (const Store::StoreInformation& store : Stores()) {
+        platform::SceneNode& tab = MenuList::AppendEntry(engine, ui.storeBtnRef, "storeBtnRef", tabs, i++);
         platform::SceneNode& button = MenuList::Part(tab, kTabButtonName);
-        button.SetName(MenuList::IndexName(i));
+        button.SetName(tab.Name());
         MenuList::PartWidget<platform::UiButton>(button, "", "UiButton")
             .AddListener(
                 [self] {
                     if (GameInventory* inventory = self.Get()) inventory->StoreButtonClicked();
                 },
                 "GameInventory.StoreButtonClicked");
-        MenuList::PartWidget<platform::UiText>(button, kTabLabelName, "UiText").text = stores[i].storeName;
+        MenuList::PartWidget<platform::UiText>(button, kTabLabelName, "UiText").text = store.storeName;
     }
 
-    for (std::size_t j = 0; j < allInventoryInformation.size(); ++j) {
-        const InventoryGame::InventoryInformation& item = allInventoryInformation[j];
-        platform::SceneNode& entry = MenuList::AppendEntry(engine, ui.inventoryRef, "inventoryRef", entries, j);
+    std::size_t j = 0;
+    for (const InventoryGame::InventoryInformation& item : allInventoryInformation) {
+        platform::SceneNode& entry = MenuList::AppendEntry(engine, ui.inventoryRef, "inventoryRef", entries, j++);
         platform::SceneNode& button = MenuList::Part(entry, kEntryButtonName);
-        button.SetName(MenuList::IndexName(j));
+        button.SetName(entry.Name());
         MenuList::PartWidget<platform::UiButton>(button, "", "UiButton")
             .AddListener(
                 [self] {
@@ -281,6 +283,8 @@ void GameInventory::RefreshEntryBadges(const Store::StoreInformation& store, int
     }
     for (std::size_t i = 0; i < count && i < entries.ChildCount(); ++i) {
         const int item = static_cast<int>(i);
+        const InventoryGame::InventoryInformation& record =
+            CheckedAt(store.allInventroyInformation, item, "item", "items of the store");
         platform::SceneNode& button = MenuList::Part(entries.Child(i), MenuList::IndexName(i));
         platform::SceneNode& buyInfo = MenuList::Part(button, "BuyInfo");
         platform::SceneNode& selectInfo = MenuList::Part(button, "SelectInfo");
@@ -289,7 +293,7 @@ void GameInventory::RefreshEntryBadges(const Store::StoreInformation& store, int
         selectInfo.SetActive(bought);
         if (bought) {
             MenuList::PartWidget<platform::UiText>(selectInfo, "InfoText", "UiText").text =
-                IsEquipped(item) ? InventoryGame::ToString(store.allInventroyInformation[i].gunType) : kUseText;
+                IsEquipped(item) ? InventoryGame::ToString(record.gunType) : kUseText;
         }
     }
 }

@@ -66,11 +66,11 @@ void GameQuests::CreatGameQuests() {
     platform::SceneNode* content = ui.questContent.Get();
     if (content == nullptr) throw std::runtime_error("UpdateUI.questContent is not set");
     const platform::Ref<GameQuests> self(this);
-    for (std::size_t q = 0; q < allQuestsInformation.size(); ++q) {
-        const Quests::QuestsInformation& quest = allQuestsInformation[q];
-        platform::SceneNode& entry = MenuList::AppendEntry(GetEngine(), ui.questRef, "questRef", *content, q);
+    std::size_t q = 0;
+    for (const Quests::QuestsInformation& quest : allQuestsInformation) {
+        platform::SceneNode& entry = MenuList::AppendEntry(GetEngine(), ui.questRef, "questRef", *content, q++);
         platform::SceneNode& button = MenuList::Part(entry, kClaimButtonPath);
-        button.SetName(MenuList::IndexName(q));
+        button.SetName(entry.Name());
         MenuList::PartWidget<platform::UiButton>(button, "", "UiButton")
             .AddListener(
                 [self] {

@@ -34,21 +34,22 @@ void UpdateUI::GameQuestScreenUI() {
     if (quests == nullptr) throw std::runtime_error("no GameQuests for the quest screen");
     const platform::SceneNode* content = questContent.Get();
     if (content == nullptr) throw std::runtime_error("UpdateUI.questContent is not set");
-    for (std::size_t i = 0; i < quests->allQuestsInformation.size(); ++i) {
-        const int q = static_cast<int>(i);
+    int q = 0;
+    for (const Quests::QuestsInformation& quest : quests->allQuestsInformation) {
         const platform::SceneNode& entry = MenuList::EntryAt(*content, q, "quest entries");
-        platform::SceneNode& button = MenuList::Part(entry, "BG/" + MenuList::IndexName(i));
+        platform::SceneNode& button = MenuList::Part(entry, "BG/" + MenuList::IndexName(static_cast<std::size_t>(q)));
         platform::UiText& label = MenuList::PartWidget<platform::UiText>(button, kClaimLabelName, "UiText");
         if (prefs.GetInt(StaticKey::RewardClaimedKey(q), 0) != 0) {
             button.SetActive(false);
         } else {
-            label.text = quests->UpdateQuestCompletedStatus(q, quests->allQuestsInformation[i].questType);
+            label.text = quests->UpdateQuestCompletedStatus(q, quest.questType);
         }
         // Made pressable once completed and never turned back.
         if (prefs.GetInt(StaticKey::QuestCompletedKey(q), 0) != 0) {
             MenuList::PartWidget<platform::UiButton>(button, "", "UiButton").interactable = true;
             label.text = kClaimText;
         }
+        ++q;
     }
 }
 

@@ -47,18 +47,18 @@ void GameStoryAndLevel::CreatGameStoryButton() {
     platform::SceneNode* content = ui.storyContent.Get();
     if (content == nullptr) throw std::runtime_error("UpdateUI.storyContent is not set");
     const platform::Ref<GameStoryAndLevel> self(this);
-    const std::vector<Story::StoryInformation>& stories = Stories();
-    for (std::size_t j = 0; j < stories.size(); ++j) {
-        platform::SceneNode& entry = MenuList::AppendEntry(GetEngine(), ui.storyRef, "storyRef", *content, j);
+    std::size_t j = 0;
+    for (const Story::StoryInformation& story : Stories()) {
+        platform::SceneNode& entry = MenuList::AppendEntry(GetEngine(), ui.storyRef, "storyRef", *content, j++);
         platform::SceneNode& button = MenuList::Part(entry, kStoryButtonName);
-        button.SetName(MenuList::IndexName(j));
+        button.SetName(entry.Name());
         MenuList::PartWidget<platform::UiButton>(button, "", "UiButton")
             .AddListener(
                 [self] {
                     if (GameStoryAndLevel* selection = self.Get()) selection->StoryButtonClicked();
                 },
                 "GameStoryAndLevel.StoryButtonClicked");
-        MenuList::PartWidget<platform::UiText>(button, kStoryLabelName, "UiText").text = stories[j].storyName;
+        MenuList::PartWidget<platform::UiText>(button, kStoryLabelName, "UiText").text = story.storyName;
     }
     ui.GameStoryAndLevleScreenUI();
 }

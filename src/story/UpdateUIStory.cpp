@@ -54,25 +54,28 @@ void UpdateUI::GameStoryAndLevleScreenUI() {
     if (data == nullptr) throw std::runtime_error("no GameData holds the stories");
     const std::vector<Story::StoryInformation>& stories = data->allStoryInformation;
     if (const platform::SceneNode* storyEntries = storyContent.Get()) {
-        for (std::size_t j = 0; j < stories.size(); ++j) {
-            const platform::SceneNode& entry = MenuList::EntryAt(*storyEntries, static_cast<int>(j), "story entries");
-            platform::UiImage& image = MenuList::PartWidget<platform::UiImage>(entry, MenuList::IndexName(j), "UiImage");
-            const bool selected = static_cast<int>(j) == story;
+        int j = 0;
+        for (const Story::StoryInformation& entryStory : stories) {
+            const platform::SceneNode& entry = MenuList::EntryAt(*storyEntries, j, "story entries");
+            platform::UiImage& image =
+                MenuList::PartWidget<platform::UiImage>(entry, MenuList::IndexName(static_cast<std::size_t>(j)), "UiImage");
+            const bool selected = j == story;
             image.sprite = selected ? storySelecedImage.name : storyNormalImage.name;
             if (selected) {
-                if (platform::UiImage* picture = levelImage.Get()) picture->sprite = stories[j].storyImage.name;
+                if (platform::UiImage* picture = levelImage.Get()) picture->sprite = entryStory.storyImage.name;
             }
+            ++j;
         }
     }
 
     const Story::StoryInformation& record = CheckedAt(stories, story, "story", "stories");
     const int completed = prefs.GetInt(StaticKey::StoryLevelCompletedKey(story), 0);
-    for (std::size_t i = 0; i < record.allLevelInformation.size(); ++i) {
-        const Level::LevelInformation& level = record.allLevelInformation[i];
-        const int index = static_cast<int>(i);
-        platform::SceneNode& entry = MenuList::AppendEntry(engine, levelRef, "levelRef", *levels, i);
+    int index = 0;
+    for (const Level::LevelInformation& level : record.allLevelInformation) {
+        platform::SceneNode& entry =
+            MenuList::AppendEntry(engine, levelRef, "levelRef", *levels, static_cast<std::size_t>(index));
         platform::SceneNode& button = MenuList::Part(entry, kLevelButtonName);
-        button.SetName(MenuList::IndexName(i));
+        button.SetName(entry.Name());
         MenuList::PartWidget<platform::UiButton>(button, "", "UiButton")
             .AddListener(
                 [] {
@@ -89,6 +92,7 @@ void UpdateUI::GameStoryAndLevleScreenUI() {
         lockIcon.SetActive(!unlocked);
         stars.SetActive(unlocked);
         if (unlocked) ColourStars(stars, prefs.GetInt(StaticKey::StoryLevelStarsKey(story, index), 0), starColor);
+        ++index;
     }
 
     const Level::LevelInformation& selected =
