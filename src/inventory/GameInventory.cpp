@@ -258,15 +258,20 @@ void GameInventory::UpdateSecondaryPrimaryUse() {
     const int index = SelectedItem(tab);
     const InventoryGame::InventoryInformation& gun = getSelectedInventoryInformation(index);
     platform::PrefsStore& prefs = GetEngine().Prefs();
-    switch (gun.gunType) {
-        case InventoryGame::gunType::Primary:
-            prefs.SetInt(StaticKey::PrimaryWeapon, index);
-            prefs.SetInt(StaticKey::GearPrimaryWeapon, gun.GearWeaponOrderIndex);
-            break;
-        case InventoryGame::gunType::Secondary:
-            prefs.SetInt(StaticKey::SecondaryWeapon, index);
-            prefs.SetInt(StaticKey::GearSecondaryWeapon, gun.GearWeaponOrderIndex);
-            break;
+    // Only a gun the player owns is ever carried into a level. Without this check, selecting an
+    // unbought gun and reopening the menu (the screen build equips the selection), or buying a
+    // medal-priced pack while an unbought gun's index is selected, handed that gun over for free.
+    if (IsBought(kGunTab, index)) {
+        switch (gun.gunType) {
+            case InventoryGame::gunType::Primary:
+                prefs.SetInt(StaticKey::PrimaryWeapon, index);
+                prefs.SetInt(StaticKey::GearPrimaryWeapon, gun.GearWeaponOrderIndex);
+                break;
+            case InventoryGame::gunType::Secondary:
+                prefs.SetInt(StaticKey::SecondaryWeapon, index);
+                prefs.SetInt(StaticKey::GearSecondaryWeapon, gun.GearWeaponOrderIndex);
+                break;
+        }
     }
     RefreshEntryBadges(StoreAt(tab), tab);
     Refresh();

@@ -7,26 +7,20 @@
 #include <set>
 
 #include "ads/AdsManager.h"
-#include "ads/AdsTypes.h"
-#include "audio/AudioTypes.h"
-#include "catalogue/CatalogueTypes.h"
+#include "app/GameRegistry.h"
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
-#include "frontend/FrontendTypes.h"
 #include "frontend/Loading.h"
 #include "frontend/Splash.h"
 #include "frontend/UpdateUI.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneFileSource.h"
 #include "platform/content/Settings.h"
-#include "platform/content/WidgetTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
-#include "platform/kit/KitTypes.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
-#include "profile/ProfileTypes.h"
 
 namespace {
 
@@ -35,13 +29,8 @@ const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_pa
 class ShippedContent : public ::testing::Test {
 protected:
     ShippedContent() {
-        platform::RegisterWidgetTypes(registry);
-        platform::RegisterKitTypes(registry);
-        RegisterCatalogueTypes(registry);
-        RegisterProfileTypes(registry);
-        RegisterAudioTypes(registry);
-        RegisterFrontendTypes(registry);
-        RegisterAdsTypes(registry);
+        // The game's own registry: a shipped scene must build with exactly the types the game has.
+        RegisterGameTypes(registry);
         source = std::make_unique<platform::SceneFileSource>(kContent, registry);
         engine.Loader().SetSource(source.get());
     }

@@ -169,3 +169,24 @@ TEST(WeaponLoadout, GunLookupIsCheckedAtBothEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen build equips the selected gun; an unbought one used to go along for free.
+TEST(WeaponLoadout, ReopeningTheMenuNeverEquipsAGunThatIsNotBought) {
+    MenuWorld menu;
+    menu.FirstRunProfile();
+    menu.SetPref(StaticKey::LastWeaponTypeSelected, 0);
+    menu.SetPref(StaticKey::LastWeaponSelectInInventoryKey(0), 2);
+    menu.Start();
+    EXPECT_EQ(menu.Pref(StaticKey::GearPrimaryWeapon), 2) << "the starting gun stays in hand";
+    EXPECT_EQ(menu.Pref(StaticKey::PrimaryWeapon, -9), -9);
+    EXPECT_EQ(menu.Pref(StaticKey::GearSecondaryWeapon), -1);
+
+    menu.SetPref(StaticKey::ItemBuyStatusKey(0, 2), 1);
+    EXPECT_TRUE(menu.Input([&] { menu.Inventory().UpdateSecondaryPrimaryUse(); }));
+    EXPECT_EQ(menu.Pref(StaticKey::PrimaryWeapon), 2) << "once bought, the same selection equips it";
+    EXPECT_EQ(menu.Pref(StaticKey::GearPrimaryWeapon), 5);
+}
+
+}  // namespace
