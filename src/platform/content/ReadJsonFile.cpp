@@ -77,7 +77,8 @@ private:
     [[nodiscard]] std::string Pointer() const {
         std::string pointer;
         for (const Frame& frame : stack_) {
-            pointer += "/" + (frame.isArray ? std::to_string(frame.index) : PointerToken(frame.key));
+            pointer += '/';
+            pointer += frame.isArray ? std::to_string(frame.index) : PointerToken(frame.key);
         }
         return pointer;
     }
