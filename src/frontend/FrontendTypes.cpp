@@ -3,6 +3,7 @@
 #include "frontend/HotGames.h"
 #include "frontend/Loading.h"
 #include "frontend/Menu.h"
+#include "frontend/MenuListLayout.h"
 #include "frontend/RotateThis.h"
 #include "frontend/Splash.h"
 #include "frontend/UpdateUI.h"
@@ -110,4 +111,12 @@ void RegisterFrontendTypes(platform::ComponentRegistry& registry) {
         .Field("hotGames", &HotGames::hotGames)
         .Method("UpdateHotGame", &HotGames::UpdateHotGame)
         .Method("GoToHotGameLink", &HotGames::GoToHotGameLink);
+
+    registry.Component<MenuListLayout>("MenuListLayout")
+        .Field("list", &MenuListLayout::list)
+        .Field("columns", &MenuListLayout::columns)
+        .Field("cellWidth", &MenuListLayout::cellWidth)
+        .Field("cellHeight", &MenuListLayout::cellHeight)
+        .Field("spacingX", &MenuListLayout::spacingX)
+        .Field("spacingY", &MenuListLayout::spacingY);
 }

@@ -1,20 +1,26 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneNode.h"
 
-// Spreads the children of its object over a grid, row by row, in child order. The menu's lists
-// are filled at run time with copies of one entry template, each at the template's place; on
-// their container this puts entry i in cell i. Cells are measured from the container's top-left
-// corner; each entry keeps its own size and is centred in its cell.
+// Spreads the entries of a menu list over a grid, row by row, in child order. The lists are
+// filled at run time with copies of one entry template, each at the template's place; this
+// puts entry i in cell i. Cells are measured from the list's top-left corner; each entry keeps
+// its own size and is centred in its cell.
+//
+// It may sit on an object of its own that stays active while the list's screen is hidden, so
+// the entries are in place whenever the screen shows.
 class MenuListLayout : public platform::Component {
 public:
-    int columns = 1;  // designer-set; below 1 counts as 1
+    platform::Ref<platform::SceneNode> list;  // designer-set; unset: this object's own children
+    int columns = 1;                          // below 1 counts as 1
     float cellWidth = 100.0f;
     float cellHeight = 30.0f;
     float spacingX = 0.0f;  // between columns
     float spacingY = 0.0f;  // between rows
 
-    // Places every child in its cell now.
+    // Places every entry in its cell now.
     void Arrange();
 
 protected:

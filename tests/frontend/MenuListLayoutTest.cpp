@@ -42,4 +42,24 @@ TEST(MenuListLayout, PlacesEachChildCentredInItsCellRowByRow) {
     EXPECT_EQ(list.Child(4).rect.position, (platform::Vec2{160, 65}));
 }
 
+TEST(MenuListLayout, ALayoutOnAnObjectOfItsOwnPlacesAHiddenListsEntries) {
+    testsupport::GameWorld world;
+    world.AddScene("Menu", [](platform::Engine& engine, platform::Scene& scene) {
+        platform::SceneNode& screen = scene.AddRoot(engine, "Screen");
+        screen.SetActive(false);
+        platform::SceneNode& list = screen.AddChild("List");
+        for (const char* entry : {"0", "1"}) list.AddChild(entry);
+        MenuListLayout& grid = scene.AddRoot(engine, "Layout").AddComponent<MenuListLayout>();
+        grid.list = &list;
+        grid.cellWidth = 50.0f;
+        grid.cellHeight = 20.0f;
+    });
+    world.Start();
+    world.RunFrames(1);
+    const platform::SceneNode& list = *world.Engine().ActiveScene()->FindRoot("Screen")->FindChild("List");
+    EXPECT_EQ(list.Child(0).rect.position, (platform::Vec2{25, 10}));
+    EXPECT_EQ(list.Child(1).rect.position, (platform::Vec2{25, 30})) << "one column by default";
+    EXPECT_TRUE(list.Child(1).hasRect);
+}
+
 }  // namespace
