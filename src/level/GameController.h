@@ -126,6 +126,8 @@ protected:
     void OnUpdate(float deltaTime) override;
 
 private:
+    // Reused for every HUD text built each frame, so a running level allocates nothing.
+    std::string hudLine_;
     // The killer's object name on the player's kills, and the body part of a head shot.
     static constexpr const char* kPlayerKiller = "Player";
     static constexpr const char* kHeadBodyPart = "NeckHead";

@@ -1,4 +1,5 @@
 // The running HUD: counters, mission line, health bar and button, and the countdown.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,26 +20,48 @@ namespace {
 constexpr float kSecondsPerMinute = 60.0f;
 constexpr const char* kTimeUp = "00:00";
 
+// Plain decimal, appended in place.
+void AppendInt(std::string& text, int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+}
+
 }  // namespace
 
 // Runs every frame, also while the clock stands still (then with a frame time of 0), so the
 // HUD stays current and the countdown does not move.
 void GameController::OnUpdate(float deltaTime) {
-    ShowText(TotalEnemyCountText, platform::FormatInt(TotalEnemyCount) + " / " + platform::FormatInt(TotalEnemy));
+    std::string& line = hudLine_;
+    line.clear();
+    AppendInt(line, TotalEnemyCount);
+    line += " / ";
+    AppendInt(line, TotalEnemy);
+    ShowText(TotalEnemyCountText, line);
 
-    const std::string mission = LevelRecord().levelTitle + " : Kill " + platform::FormatInt(TotalEnemyCount) + " Enemey.";
-    ShowText(levelText2, mission);
-    ShowText(levelText1, mission);
-    ShowText(levelText, mission);
+    line.clear();
+    line += LevelRecord().levelTitle;
+    line += " : Kill ";
+    AppendInt(line, TotalEnemyCount);
+    line += " Enemey.";
+    ShowText(levelText2, line);
+    ShowText(levelText1, line);
+    ShowText(levelText, line);
 
     const platform::FpsWeapons& weapons = Weapons();
-    ShowText(TotalGrenadeCountText, platform::FormatInt(weapons.WeaponAt(platform::FpsWeapons::kGrenadeSlot).ammo) +
-                                        " / " + platform::FormatInt(kGrenadeCounterLimit));
+    line.clear();
+    AppendInt(line, weapons.WeaponAt(platform::FpsWeapons::kGrenadeSlot).ammo);
+    line += " / ";
+    AppendInt(line, kGrenadeCounterLimit);
+    ShowText(TotalGrenadeCountText, line);
     // With the grenade in hand the gun counter keeps showing the gun last held.
     if (weapons.currentWeapon != platform::FpsWeapons::kGrenadeSlot) {
         if (const platform::WeaponBehavior* inHand = weapons.CurrentWeaponBehavior()) {
-            ShowText(TotalGunAmoCountText,
-                     platform::FormatInt(inHand->bulletsLeft) + " / " + platform::FormatInt(inHand->ammo));
+            line.clear();
+            AppendInt(line, inHand->bulletsLeft);
+            line += " / ";
+            AppendInt(line, inHand->ammo);
+            ShowText(TotalGunAmoCountText, line);
         }
     }
 
