@@ -61,7 +61,8 @@ void Menu::OnStart() {
     AudioClipFiles* audio = AudioClipFiles::instance();
     if (audio != nullptr) audio->SettingGlobalSoundAndMusicVolume();
     GoToMenuScreen();
-    // Coming back from a level the chapter's music has ended with its scene.
+    // Read from the start-up music's handle: once the splash's play has replaced that music the
+    // menu starts it over with a fade-in, and back from a level the chapter's music is gone.
     if (audio != nullptr && !audio->bankgroundMusicFileAudio.IsPlaying()) audio->PlayBackgroundMusic();
     if (AdsManager* ads = AdsManager::instance()) ads->ShowBanner();
 }

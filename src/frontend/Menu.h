@@ -100,8 +100,8 @@ public:
     void GamePlayButtonClicked();
 
 protected:
-    // Applies the stored volumes, opens on the main screen, restarts the background music when
-    // it has stopped, asks for the banner.
+    // Applies the stored volumes, opens on the main screen, starts the background music again
+    // when the audio front's start-up music has stopped, asks for the banner.
     void OnStart() override;
     // The back key on the main screen opens the exit screen.
     void OnUpdate(float deltaTime) override;

@@ -171,17 +171,24 @@ TEST_F(MenuNavigationTest, BuyButtonReachesTheInventoryWhichReportsThroughTheMen
     }
 }
 
-TEST_F(MenuNavigationTest, StartRestartsTheBackgroundMusicOnlyWhenItsHandleStoppedPlaying) {
-    const AudioClipFiles& audio = *AudioClipFiles::instance();
-    EXPECT_EQ(audio.bankgroundMusicFileId, audio.bankgroundMusicFileAudio.Id())
-        << "the start-up music still plays: the menu left it alone";
-    game.world.Sound().StopAllMusic();
-    game.world.RunSeconds(2);  // its fade-out ends
-    ASSERT_FALSE(audio.bankgroundMusicFileAudio.IsPlaying());
+TEST_F(MenuNavigationTest, StartPlaysTheBackgroundMusicAgainOnceTheStartUpMusicHasStopped) {
+    AudioClipFiles& audio = *AudioClipFiles::instance();
+    const auto currentMusic = [&] { return game.world.Sound().CurrentMusic(); };
+    // The start-up music still plays: left alone.
+    ASSERT_TRUE(currentMusic());
+    EXPECT_EQ(currentMusic()->id, audio.bankgroundMusicFileAudio.Id());
     game.ReloadMenu();
-    const auto music = game.world.Sound().CurrentMusic();
-    ASSERT_TRUE(music);
-    EXPECT_EQ(music->id, audio.bankgroundMusicFileId) << "the menu started the background music again";
+    EXPECT_EQ(audio.bankgroundMusicFileId, audio.bankgroundMusicFileAudio.Id());
+
+    // The splash's play replaced it: the menu's start plays the music over.
+    game.Input([&] { audio.PlayBackgroundMusic(); });
+    game.world.RunSeconds(2);
+    ASSERT_FALSE(audio.bankgroundMusicFileAudio.IsPlaying());
+    const int splashMusic = audio.bankgroundMusicFileId;
+    game.ReloadMenu();
+    ASSERT_TRUE(currentMusic());
+    EXPECT_NE(audio.bankgroundMusicFileId, splashMusic);
+    EXPECT_EQ(currentMusic()->id, audio.bankgroundMusicFileId);
 }
 
 }  // namespace
