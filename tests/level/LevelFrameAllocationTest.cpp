@@ -2,9 +2,8 @@
 // kit and the enemies reuse what they have.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
+
 
 #include "app/GameApp.h"
 #include "level/GameController.h"
@@ -12,18 +11,6 @@
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
 
-namespace {
-std::atomic<long> allocationCount{0};
-}  // namespace
-
-// Counts every allocation of the test program; only the measured stretch looks at it.
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -49,9 +36,9 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
     controller->levelTime = 1e6f;
     engine.Frame();
 
-    const long before = allocationCount.load();
+    const long before = testsupport::AllocationCount();
     for (int i = 0; i < 300; ++i) engine.Frame();
-    EXPECT_EQ(allocationCount.load() - before, 0) << "allocations over 300 level frames";
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0) << "allocations over 300 level frames";
     EXPECT_EQ(engine.Loader().ActiveSceneName(), "Chapter1") << "the level was still being played";
 }
 

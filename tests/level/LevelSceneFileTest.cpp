@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTypes.h"
-#include "audio/AudioTypes.h"
-#include "catalogue/CatalogueTypes.h"
+#include "app/GameRegistry.h"
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
-#include "frontend/FrontendTypes.h"
 #include "level/GameController.h"
 #include "level/LevelTypes.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneFileSource.h"
-#include "platform/content/WidgetTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/kit/BodyPart.h"
@@ -27,12 +23,10 @@
 #include "platform/kit/FpsCamera.h"
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsWeapons.h"
-#include "platform/kit/KitTypes.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
-#include "profile/ProfileTypes.h"
 
 namespace {
 
@@ -40,16 +34,6 @@ using platform::SceneNode;
 
 const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content";
 
-void RegisterEverything(platform::ComponentRegistry& registry) {
-    platform::RegisterWidgetTypes(registry);
-    platform::RegisterKitTypes(registry);
-    RegisterCatalogueTypes(registry);
-    RegisterProfileTypes(registry);
-    RegisterAudioTypes(registry);
-    RegisterFrontendTypes(registry);
-    RegisterAdsTypes(registry);
-    RegisterLevelTypes(registry);
-}
 
 TEST(LevelTypes, ScenesAndTheConsoleReachEveryHandlerAndFieldByItsName) {
     platform::ComponentRegistry registry;
@@ -79,7 +63,7 @@ TEST(LevelTypes, ScenesAndTheConsoleReachEveryHandlerAndFieldByItsName) {
 class ShippedChapters : public ::testing::Test {
 protected:
     ShippedChapters() {
-        RegisterEverything(registry);
+        RegisterGameTypes(registry);
         source = std::make_unique<platform::SceneFileSource>(kContent, registry);
         engine.Loader().SetSource(source.get());
         splash = engine.Loader().BuildNow("Splash");

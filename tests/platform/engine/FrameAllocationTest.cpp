@@ -1,25 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
+
 
 #include "EngineFixture.h"
 #include "platform/engine/TimedRoutine.h"
 
-// Counts every allocation of this test program, so that a test can prove a stretch of code
-// allocates nothing.
-namespace {
-std::atomic<long> allocationCount{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace platform::test {
 namespace {
@@ -85,12 +71,12 @@ TEST(FrameAllocation, SteadyStateFrameAllocatesNothing) {
     });
     w.Frames(10);  // warm-up: start steps, the scheduler's lists reach their size
 
-    const long before = allocationCount.load();
+    const long before = testsupport::AllocationCount();
     const long updatesBefore = updates;
     const long stepsBefore = routineSteps;
     const long callsBefore = timerCalls;
     w.Frames(100);
-    EXPECT_EQ(allocationCount.load() - before, 0);
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0);
 
     EXPECT_EQ(updates - updatesBefore, 100L * kObjects * kComponentsEach) << "the frames did run";
     EXPECT_GT(routineSteps - stepsBefore, 100);

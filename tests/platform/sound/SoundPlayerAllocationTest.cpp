@@ -1,24 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
+
 
 #include "platform/sound/SoundPlayer.h"
 
-// Counts every allocation of this test program, so that a test can prove a stretch of code
-// allocates nothing.
-namespace {
-std::atomic<long> allocationCount{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace platform {
 namespace {
@@ -30,7 +16,7 @@ TEST(SoundPlayerAllocation, PlaysAndUpdatesWithinTheReservedSlotsAllocateNothing
     ASSERT_TRUE(player.RegisterClip(click.Name(), 0.1f));
     ASSERT_TRUE(player.RegisterClip(music.Name(), 120.0f));
 
-    const long before = allocationCount.load();
+    const long before = testsupport::AllocationCount();
     player.PlayMusic(music, 1.0f, true, true, 2.0f, 1.0f, 1.0f);
     player.PlayMusic(music, 1.0f, true, true, 2.0f, 1.0f, 3.0f);
     for (int i = 0; i < 8; ++i) player.PlaySound(music, 0.5f, true);
@@ -41,7 +27,7 @@ TEST(SoundPlayerAllocation, PlaysAndUpdatesWithinTheReservedSlotsAllocateNothing
     }
     player.StopAllMusic();
     player.Update(1.0f / 60.0f);
-    EXPECT_EQ(allocationCount.load() - before, 0);
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0);
     EXPECT_EQ(player.PlayingAudios(AudioKind::Music).size(), 1u) << "the fades did run";
 }
 
