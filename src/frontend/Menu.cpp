@@ -1,7 +1,9 @@
 #include "frontend/Menu.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "ads/AdsManager.h"
 #include "audio/AudioClipFiles.h"
@@ -60,7 +62,8 @@ void Menu::OnStart() {
     ReportMissingParts();
     AudioClipFiles* audio = AudioClipFiles::instance();
     if (audio != nullptr) audio->SettingGlobalSoundAndMusicVolume();
-    GoToMenuScreen();
+    // A header that cannot be filled still leaves the music and the banner to start.
+    GetEngine().Guarded("Menu.GoToMenuScreen", [this] { GoToMenuScreen(); });
     // Read from the start-up music's handle: once the splash's play has replaced that music the
     // menu starts it over with a fade-in, and back from a level the chapter's music is gone.
     if (audio != nullptr && !audio->bankgroundMusicFileAudio.IsPlaying()) audio->PlayBackgroundMusic();
@@ -76,8 +79,8 @@ void Menu::OnUpdate(float) {
 
 void Menu::ReportMissingParts() {
     platform::Log& log = GetEngine().GetLog();
-    const auto require = [&log](bool present, const char* what) {
-        if (!present) log.Write(std::string("Menu: ") + what);
+    const auto require = [&log](bool present, std::string_view what) {
+        if (!present) log.Write("Menu: " + std::string(what));
     };
     require(UpdateUI::instance() != nullptr, "no UpdateUI in the menu scene: no screen can be filled");
     require(GameInventory::instance() != nullptr, "no GameInventory in the menu scene");
@@ -86,18 +89,18 @@ void Menu::ReportMissingParts() {
     require(AudioClipFiles::instance() != nullptr, "no AudioClipFiles: the buttons play no click");
     require(AdsManager::instance() != nullptr, "no AdsManager: no advert is asked for");
     require(GameData::instance() != nullptr, "no GameData: no level can be started");
-    static constexpr const char* kScreenNames[] = {
-        "menuScreen",     "medalScreen", "scoreScreen", "inventoryScreen",       "storyAndLevelScreen", "storeScreen",
-        "settingScreen",  "loadingScreen", "exitScreen", "popUpSuccessfulScreen", "popUpFaildScreen"};
+    static constexpr std::array<std::string_view, kScreenCount> kScreenFields = {
+        "menuScreen",    "medalScreen",   "scoreScreen", "inventoryScreen",       "storyAndLevelScreen", "storeScreen",
+        "settingScreen", "loadingScreen", "exitScreen",  "popUpSuccessfulScreen", "popUpFaildScreen"};
     const auto screens = ScreenSet();
     for (std::size_t i = 0; i < screens.size(); ++i) {
-        require(!screens[i].IsNull(), (std::string(kScreenNames[i]) + " is not set on the Menu object").c_str());
+        require(!screens[i].IsNull(), std::string(kScreenFields[i]) + " is not set on the Menu object");
     }
 }
 
 // ---------------------------------------------------------------- screen navigation
 
-std::array<platform::Ref<platform::SceneNode>, 11> Menu::ScreenSet() const {
+std::array<platform::Ref<platform::SceneNode>, Menu::kScreenCount> Menu::ScreenSet() const {
     return {menuScreen,    medalScreen, scoreScreen, inventoryScreen,       storyAndLevelScreen, storeScreen,
             settingScreen, loadingScreen, exitScreen, popUpSuccessfulScreen, popUpFaildScreen};
 }

@@ -107,8 +107,11 @@ protected:
     void OnUpdate(float deltaTime) override;
 
 private:
+    // The screens from menuScreen to popUpFaildScreen.
+    static constexpr std::size_t kScreenCount = 11;
+
     // The screen set in hiding order.
-    [[nodiscard]] std::array<platform::Ref<platform::SceneNode>, 11> ScreenSet() const;
+    [[nodiscard]] std::array<platform::Ref<platform::SceneNode>, kScreenCount> ScreenSet() const;
     void ShowOnly(const platform::Ref<platform::SceneNode>& screen);
     void StoreSoundVolume(int onOff, float volume);
     void StoreMusicVolume(int onOff, float volume);

@@ -3,6 +3,7 @@
 // purchase pop-ups over the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/adsdk/AdKind.h"
 #include "platform/adsdk/AdStatus.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/UiText.h"
 #include "profile/StaticKey.h"
@@ -189,6 +191,30 @@ TEST_F(MenuNavigationTest, StartPlaysTheBackgroundMusicAgainOnceTheStartUpMusicH
     ASSERT_TRUE(currentMusic());
     EXPECT_NE(audio.bankgroundMusicFileId, splashMusic);
     EXPECT_EQ(currentMusic()->id, audio.bankgroundMusicFileId);
+}
+
+TEST(MenuStart, AMenuSceneWithoutItsPartsSaysWhatIsMissingAndStillStarts) {
+    testsupport::GameWorld world;
+    world.AddScene("Menu", [](platform::Engine& engine, platform::Scene& scene) {
+        Menu& menu = scene.AddRoot(engine, "Menu").AddComponent<Menu>();
+        menu.menuScreen = &menu.Node().AddChild("Main");
+    });
+    world.Start();
+    world.RunFrames(1);
+    const std::vector<std::string> lines = world.DrainLog();
+    const auto logged = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    for (const char* line : {"Menu: no UpdateUI in the menu scene: no screen can be filled",
+                             "Menu: no GameQuests in the menu scene", "Menu: no AdsManager: no advert is asked for",
+                             "Menu: medalScreen is not set on the Menu object",
+                             "Menu: popUpFaildScreen is not set on the Menu object",
+                             "Menu.GoToMenuScreen failed: no UpdateUI in the menu scene to fill the screen"}) {
+        EXPECT_TRUE(logged(line)) << line;
+    }
+    EXPECT_FALSE(logged("Menu: menuScreen is not set on the Menu object"));
+    world.RunFrames(1);
+    EXPECT_EQ(world.DrainLog(), std::vector<std::string>{}) << "said once, when the scene starts";
 }
 
 }  // namespace
