@@ -112,9 +112,13 @@ TEST(SceneScreensTest, EveryScreenDrawsWithTextsInsideAndButtonsOnTheCanvas) {
 
 TEST(SceneScreensTest, AClickAtEachReachableButtonsCentreRunsIt) {
     for (const auto& c : AllCases()) {
-        Harness probe;
-        Establish(probe, c);
-        const std::size_t count = probe.FrontEnd().Input().ReachableButtons().size();
+        // The game's singletons are process-wide: only one game may be alive at a time.
+        std::size_t count = 0;
+        {
+            Harness probe;
+            Establish(probe, c);
+            count = probe.FrontEnd().Input().ReachableButtons().size();
+        }
         // Each button gets a fresh game, so what one click does cannot hide the next button.
         for (std::size_t i = 0; i < count; ++i) {
             Harness h;
