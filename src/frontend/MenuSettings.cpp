@@ -34,10 +34,11 @@ void RefillSettings() {
 }  // namespace
 
 void Menu::StoreSoundVolume(int onOff, float volume) {
-    PlayClick();
     platform::Engine& engine = GetEngine();
-    engine.Prefs().SetInt(StaticKey::SoundOnOff, onOff);
+    // Found before anything is stored: the switch and its volumes change together or not at all.
     platform::SoundPlayer& player = engine.GetServices().Get<platform::SoundPlayer>();
+    PlayClick();
+    engine.Prefs().SetInt(StaticKey::SoundOnOff, onOff);
     player.SetGlobalSoundsVolume(volume);
     player.SetGlobalUISoundsVolume(volume);
     engine.Prefs().SetFloat(StaticKey::GlobalSoundsVolume, volume);
@@ -46,10 +47,11 @@ void Menu::StoreSoundVolume(int onOff, float volume) {
 }
 
 void Menu::StoreMusicVolume(int onOff, float volume) {
-    PlayClick();
     platform::Engine& engine = GetEngine();
+    platform::SoundPlayer& player = engine.GetServices().Get<platform::SoundPlayer>();
+    PlayClick();
     engine.Prefs().SetInt(StaticKey::MusicOnOff, onOff);
-    engine.GetServices().Get<platform::SoundPlayer>().SetGlobalMusicVolume(volume);
+    player.SetGlobalMusicVolume(volume);
     engine.Prefs().SetFloat(StaticKey::GlobalMusicVolume, volume);
     RefillSettings();
 }
