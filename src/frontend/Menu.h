@@ -13,8 +13,6 @@ class UiImage;
 class UiText;
 }  // namespace platform
 
-class UpdateUI;
-
 // The controller of the menu scene's screens, on the scene object named "Menu" (where buying
 // finds it to open its pop-ups). It switches between the full-page screens, each filled by its
 // UpdateUI builder just before it shows, handles the back key on the main screen, opens the
