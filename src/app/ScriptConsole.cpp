@@ -83,6 +83,11 @@ long long ParseCount(const std::string& text, const char* what) {
     throw Error(fmt::format("{} must be a whole number of 0 or more, got \"{}\"", what, text));
 }
 
+// The scene that shows the boot's progress bar.
+constexpr const char* kLoadingSceneName = "Loading";
+// At most this many frames (30 s) pass by themselves after an input at the console.
+constexpr long long kMaxSettleFrames = 30 * 60;
+
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
 std::string ColorText(const platform::Color& c) { return fmt::format("{:.3f} {:.3f} {:.3f} {:.3f}", c.r, c.g, c.b, c.a); }
@@ -321,6 +326,21 @@ std::string ScriptConsole::AdsCommand(const std::vector<std::string>& words, boo
     throw Error(fmt::format("unknown ads command {}", sub));
 }
 
+void ScriptConsole::SettleAfterInput() {
+    platform::Engine& engine = app_.GetEngine();
+    engine.Frame();
+    // The boot screens and loading screens pass by themselves, as they would on a device, so a
+    // player at the console never has to guess how long to wait. Nothing moves while the clock
+    // stands still, so a stopped clock ends the wait at once.
+    const auto list = engine.Loader().BuildList();
+    const std::string splash = list.empty() ? std::string{} : list.front();
+    auto passing = [&] {
+        const std::string scene = engine.Loader().ActiveSceneName();
+        return engine.Loader().IsLoading() || scene == splash || scene == kLoadingSceneName;
+    };
+    for (long long i = 0; i < kMaxSettleFrames && passing() && engine.Clock().TimeScale() > 0.0f; ++i) engine.Frame();
+}
+
 void ScriptConsole::RunFrames(long long count) {
     platform::Engine& engine = app_.GetEngine();
     for (long long i = 0; i < count; ++i) engine.Frame();
@@ -533,7 +553,7 @@ int ScriptConsole::RunInteractive(std::istream& in, bool showScreen) {
             // shows what the input led to.
             static const char* const kInputs[] = {"press", "click", "call", "slide", "key", "load"};
             if (!words.empty() && std::find(std::begin(kInputs), std::end(kInputs), words[0]) != std::end(kInputs)) {
-                app_.GetEngine().Frame();
+                SettleAfterInput();
             }
             if (showScreen && !words.empty() && !IsQuery(words)) out_ << Screen() << '\n';
         } catch (const ScriptError& error) {

@@ -43,6 +43,8 @@ private:
     bool IsQuery(const std::vector<std::string>& words) const;
     void RunCommand(const std::vector<std::string>& words, std::string_view line);
     void RunFrames(long long count);
+    // Interactive only: after an input, lets the boot and loading screens pass.
+    void SettleAfterInput();
 
     platform::SceneNode& Resolve(std::string_view address);
     template <class T>

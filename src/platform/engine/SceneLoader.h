@@ -84,6 +84,8 @@ public:
     std::shared_ptr<const AsyncSceneLoad> LoadSceneAsync(std::string_view name);
     // The name of the scene that is showing.
     [[nodiscard]] std::string ActiveSceneName() const;
+    // Whether a load asked for has not yet replaced the scene.
+    [[nodiscard]] bool IsLoading() const { return immediateRequest_.has_value() || (background_ && !background_->done_); }
 
     // Engine hooks. Advance a running background load by one slice (at the top of a frame);
     // returns the finished scene once its plan reported ready in an earlier frame.
