@@ -9,32 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTypes.h"
-#include "audio/AudioTypes.h"
-#include "catalogue/CatalogueTypes.h"
+#include "app/GameRegistry.h"
 #include "catalogue/StoreData.h"
-#include "frontend/FrontendTypes.h"
 #include "frontend/HotGames.h"
 #include "frontend/Menu.h"
 #include "frontend/UpdateUI.h"
 #include "inventory/GameInventory.h"
-#include "inventory/InventoryTypes.h"
-#include "level/LevelTypes.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneFileSource.h"
-#include "platform/content/WidgetTypes.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
-#include "platform/kit/KitTypes.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
-#include "profile/ProfileTypes.h"
 #include "quests/GameQuests.h"
-#include "quests/QuestsTypes.h"
-#include "story/StoryTypes.h"
 
 namespace {
 
@@ -43,17 +33,8 @@ const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_pa
 class ShippedMenu : public ::testing::Test {
 protected:
     ShippedMenu() {
-        platform::RegisterWidgetTypes(registry);
-        platform::RegisterKitTypes(registry);
-        RegisterCatalogueTypes(registry);
-        RegisterProfileTypes(registry);
-        RegisterAudioTypes(registry);
-        RegisterFrontendTypes(registry);
-        RegisterAdsTypes(registry);
-        RegisterLevelTypes(registry);
-        RegisterInventoryTypes(registry);
-        RegisterStoryTypes(registry);
-        RegisterQuestsTypes(registry);
+        // The game's own registry: the shipped menu must build with exactly the game's types.
+        RegisterGameTypes(registry);
         source = std::make_unique<platform::SceneFileSource>(kContent, registry);
         engine.Loader().SetSource(source.get());
         menu = engine.Loader().BuildNow("Menu");
