@@ -53,7 +53,7 @@ std::unique_ptr<GameApp> StartLevel(bool enemiesActive) {
     GameApp::Options options;
     options.freshProfile = true;
     options.contentDir = ContentWithCrowdedLevel();
-    auto app = std::make_unique<GameApp>(options);
+    auto app = std::make_unique<GameApp>(std::move(options));
     app->Start();
     app->Prefs().SetInt("AcceptPolicy", 1);
     app->Prefs().SetInt("LastStoryIndex", 0);

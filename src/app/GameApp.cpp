@@ -22,7 +22,7 @@ std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& option
 }
 }  // namespace
 
-GameApp::GameApp(Options options) {
+GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)) {
     prefs_ = OpenProfile(options, nullptr);
     RegisterGameTypes(registry_);
     settings_ = std::make_unique<platform::Settings>(platform::Settings::FromFile(options.contentDir / "config.json"));

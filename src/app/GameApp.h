@@ -12,6 +12,7 @@
 #include "platform/content/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/sound/SoundBackend.h"
 #include "platform/sound/SoundPlayer.h"
 
 // The whole game wired together, headless: the profile, the audio manager, the ads SDK, the
@@ -23,6 +24,8 @@ public:
         bool freshProfile = false;                     // a new profile in memory, nothing stored
         std::filesystem::path contentDir;
         std::uint64_t seed = 1;
+        // What renders the audio; none: headless (sound is tracked, nothing is heard).
+        std::unique_ptr<platform::SoundBackend> soundBackend;
     };
 
     // Opens the profile and the content; throws std::runtime_error with a message for the

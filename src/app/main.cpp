@@ -16,6 +16,7 @@
 #include "app/window/GameWindow.h"
 #include "app/window/OffscreenShot.h"
 #include "app/window/SdlSession.h"
+#include "platform/sound/SdlMixerBackend.h"
 
 namespace {
 struct CommonOptions {
@@ -38,13 +39,15 @@ std::filesystem::path ContentDir(const CommonOptions& options) {
 }
 
 // The game wired but not started, so a front end can put its services in first.
-std::unique_ptr<GameApp> MakeGame(const CommonOptions& options) {
+std::unique_ptr<GameApp> MakeGame(const CommonOptions& options,
+                                  std::unique_ptr<platform::SoundBackend> soundBackend = nullptr) {
     GameApp::Options appOptions;
+    appOptions.soundBackend = std::move(soundBackend);
     if (!options.profile.empty()) appOptions.profile = options.profile;
     appOptions.freshProfile = options.fresh;
     appOptions.contentDir = ContentDir(options);
     appOptions.seed = options.seed;
-    return std::make_unique<GameApp>(appOptions);
+    return std::make_unique<GameApp>(std::move(appOptions));
 }
 
 std::unique_ptr<GameApp> StartGame(const CommonOptions& options) {
@@ -62,8 +65,12 @@ bool HasDisplay() {
 }
 
 int Play(const CommonOptions& options) {
-    auto app = MakeGame(options);
-    return GameWindow::Run(*app, AssetFolders::For(ContentDir(options)));
+    SdlSession session(SdlSession::Output::Display);
+    const AssetFolders assets = AssetFolders::For(ContentDir(options));
+    auto mixer = std::make_unique<platform::SdlMixerBackend>(assets.sounds);
+    if (!mixer->IsOpen()) std::cerr << "fpsgame: no sound: " << mixer->OpenError() << '\n';
+    auto app = MakeGame(options, std::move(mixer));
+    return GameWindow::Run(*app, assets);
 }
 
 struct ShotOptions {

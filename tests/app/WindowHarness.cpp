@@ -11,9 +11,9 @@ Harness::Harness() {
     GameApp::Options options;
     options.freshProfile = true;
     options.contentDir = ContentDir();
-    app = std::make_unique<GameApp>(options);
+    app = std::make_unique<GameApp>(std::move(options));
     app->Start();
-    shot = std::make_unique<OffscreenShot>(*app, AssetFolders::For(options.contentDir));
+    shot = std::make_unique<OffscreenShot>(*app, AssetFolders::For(ContentDir()));
 }
 
 void Harness::AcceptConsent() {

@@ -18,7 +18,7 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
     GameApp::Options options;
     options.freshProfile = true;
     options.contentDir = GameApp::DefaultContentDir();
-    GameApp app(options);
+    GameApp app(std::move(options));
     app.Start();
     app.Prefs().SetInt("AcceptPolicy", 1);
     app.Prefs().SetInt("LevelToPlay", 1);

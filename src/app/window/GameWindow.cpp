@@ -8,9 +8,7 @@
 
 #include "app/GameApp.h"
 #include "app/window/BrowserOpener.h"
-#include "app/window/SdlSession.h"
 #include "app/window/WindowFrontEnd.h"
-#include "app/window/WindowSound.h"
 
 namespace {
 struct WindowDeleter {
@@ -20,7 +18,6 @@ struct WindowDeleter {
 }  // namespace
 
 int GameWindow::Run(GameApp& app, const AssetFolders& assets) {
-    SdlSession session(SdlSession::Output::Display);
     std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
         "fpsgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -29,7 +26,6 @@ int GameWindow::Run(GameApp& app, const AssetFolders& assets) {
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
 
-    WindowSound sound(app, assets.sounds);
     app.GetEngine().App().SetOpener([](const std::string& url) { BrowserOpener::Open(url); });
     app.Start();
 
