@@ -64,14 +64,15 @@ void GameController::UpdateEnemyKillHeadShot() {
 }
 
 // The level's figure is the rounds left as a share of the most that could be left had each
-// enemy taken exactly one round. A level that started with no more rounds than enemies left no
-// round to miss with: it counts as perfect, where the share would divide by zero or by a
-// negative number. The running figure always stays within 0..100.
+// enemy taken exactly one round. A level that started with exactly as many rounds as enemies
+// left no round to miss with: it counts as perfect, where the share would divide by zero (and
+// 0 / 0 would store NaN). With fewer rounds than enemies the share is negative and the clamp
+// below takes it to 0. The running figure always stays within 0..100.
 void GameController::UpdateShotAccuracy() {
     platform::PrefsStore& prefs = GetEngine().Prefs();
     const float stored = prefs.GetFloat(StaticKey::ShotAccuracy, 0.0f);
     const float spareRounds = totalBullets - static_cast<float>(TotalEnemy);
-    const float level = spareRounds > 0.0f ? PlayerBulletsCounts() / spareRounds * 100.0f : kPerfectAccuracy;
+    const float level = spareRounds != 0.0f ? PlayerBulletsCounts() / spareRounds * 100.0f : kPerfectAccuracy;
     float result = stored == 0.0f ? level : (stored + level) * 0.5f;
     if (!(result > kNoAccuracy)) {  // also a NaN
         result = kNoAccuracy;

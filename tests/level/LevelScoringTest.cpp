@@ -111,7 +111,11 @@ TEST(LevelScoring, AccuracyAveragesTheLevelsSpareRoundsAndStaysWithinZeroToHundr
         // No more rounds than enemies: no spare round to miss with, so the level counts as perfect.
         {"as many rounds as enemies", 10.0f, 10, 5, 0.0f, 100.0f},
         {"as many rounds as enemies, averaged", 10.0f, 10, 0, 60.0f, 80.0f},
-        {"fewer rounds than enemies", 5.0f, 10, 5, 0.0f, 100.0f},
+        // Fewer rounds than enemies: the share is negative, so the level's figure is 0.
+        {"fewer rounds than enemies", 5.0f, 10, 5, 0.0f, 0.0f},
+        {"fewer rounds than enemies, none left", 5.0f, 10, 0, 0.0f, 0.0f},
+        {"fewer rounds than enemies, averaged", 5.0f, 10, 5, 60.0f, 0.0f},
+        {"fewer rounds than enemies, averaged with a high figure", 5.0f, 10, 1, 90.0f, 35.0f},
         {"no rounds and no enemies", 0.0f, 0, 0, 0.0f, 100.0f},
         {"stored figure out of range", 100.0f, 10, 100, 250.0f, 100.0f},
     };
