@@ -104,8 +104,8 @@ std::string GameQuests::UpdateQuestCompletedStatus(int questIndex, Quests::quest
         return PercentText(0.0f);
     }
     const float percent = static_cast<float>(measured) / static_cast<float>(quest.target) * 100.0f;
-    const std::string completedKey = StaticKey::QuestCompletedKey(questIndex);
-    if (percent >= kCompletePercent && !FlagSet(prefs, completedKey)) prefs.SetInt(completedKey, 1);
+    // Stored as 1 at every evaluation that reaches the target, already set or not.
+    if (percent >= kCompletePercent) prefs.SetInt(StaticKey::QuestCompletedKey(questIndex), 1);
     return PercentText(percent);
 }
 

@@ -114,6 +114,37 @@ TEST(GameQuests, StatisticsReachingATargetShowOnlyAtTheNextFill) {
     EXPECT_EQ(menu.Pref(StaticKey::QuestCompletedKey(0)), 1);
 }
 
+TEST(GameQuests, EveryFillThatReachesTheTargetStoresTheCompletedFlagAsOne) {
+    struct Case {
+        const char* name;
+        int storedFlag;  // -1: absent
+        int kills;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"first time at the target", -1, 50, true},
+        {"already completed", 1, 50, true},
+        {"any non-zero flag is set and is stored as 1 again", 7, 60, true},
+        {"short of the target writes nothing", -1, 49, false},
+        {"completed earlier, short now: the flag stays", 1, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld menu;
+        if (c.storedFlag >= 0) menu.SetPref(StaticKey::QuestCompletedKey(0), c.storedFlag);
+        menu.SetPref(StaticKey::TotalEnemyKillShot, c.kills);
+        menu.Start();
+        menu.world.Prefs().ClearWrites();
+        menu.Ui().GameQuestScreenUI();
+        const std::vector<testsupport::PrefsWrite> expected =
+            c.written ? std::vector<testsupport::PrefsWrite>{{StaticKey::QuestCompletedKey(0), 1}}
+                      : std::vector<testsupport::PrefsWrite>{};
+        EXPECT_EQ(menu.world.Prefs().Writes(), expected);
+        EXPECT_EQ(menu.Pref(StaticKey::QuestCompletedKey(0)), c.written ? 1 : std::max(c.storedFlag, 0));
+        EXPECT_EQ(menu.Text(Claim(0) + "/ClaimBtnText"), c.written || c.storedFlag > 0 ? "Claim" : "98.00 %");
+    }
+}
+
 TEST(GameQuests, ClaimingCreditsTheRewardOnce) {
     MenuWorld menu;
     menu.SetPref(StaticKey::TotalEnemyKillShot, 50);
