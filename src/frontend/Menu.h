@@ -20,7 +20,8 @@ class UiText;
 // settings and starts the chosen level behind its loading screen. A plain scene component: the
 // visible screen, held in the screens' active flags, is its only state.
 //
-// Every navigation handler runs in one order: click, builder, hide all, show the target; so
+// Every navigation handler runs in one order: click, builder, hide all, show the target (the
+// main screen's handler plays no click, the exit screen's asks for an interstitial first); so
 // after any of them exactly one screen of the set is visible. The two pop-ups open over it and
 // close with their own button or the next screen change.
 class Menu : public platform::Component {
