@@ -2,9 +2,7 @@
 // settings screen.
 #include "frontend/UpdateUI.h"
 
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "profile/SaturatingMath.h"
 #include "profile/StaticKey.h"
 #include "quests/GameQuests.h"
 
@@ -44,13 +43,7 @@ void WriteInt(const platform::Ref<platform::UiText>& widget, const platform::Pre
 
 // The percentage truncated toward zero. The stored value is kept in 0..100 by the level; any
 // other value (a damaged profile) is still converted without undefined behaviour.
-std::string AccuracyText(float percent) {
-    if (std::isnan(percent)) return "0";
-    constexpr double kMin = std::numeric_limits<int>::min();
-    constexpr double kMax = std::numeric_limits<int>::max();
-    const double truncated = std::trunc(static_cast<double>(percent));
-    return platform::FormatInt(static_cast<long long>(truncated < kMin ? kMin : (truncated > kMax ? kMax : truncated)));
-}
+std::string AccuracyText(float percent) { return platform::FormatInt(TruncateToInt(percent)); }
 
 // "hh:mm:ss" of the time within the day: whole days are dropped. The counter only ever grows
 // from 0; a negative value (a damaged profile) shows as 00:00:00.

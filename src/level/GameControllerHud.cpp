@@ -6,7 +6,6 @@
 
 #include "catalogue/LevelInformation.h"
 #include "level/GameController.h"
-#include "level/TruncateToInt.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/kit/FpsPlayer.h"

@@ -5,7 +5,6 @@
 
 #include "catalogue/LevelInformation.h"
 #include "level/GameController.h"
-#include "level/TruncateToInt.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/kit/FpsPlayer.h"

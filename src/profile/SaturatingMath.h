@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -19,4 +20,16 @@
 
 [[nodiscard]] constexpr int SaturatingSubtract(int current, int amount) {
     return SaturateToInt(std::int64_t{current} - amount);
+}
+
+// Float figures (seconds, hit points, percentages) become whole numbers by truncation toward
+// zero. A value outside the 32-bit range sticks at its nearest limit and NaN counts as 0, so
+// that the conversion is always defined.
+[[nodiscard]] inline int TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double kMin = std::numeric_limits<int>::min();
+    constexpr double kMax = std::numeric_limits<int>::max();
+    if (value <= kMin) return std::numeric_limits<int>::min();
+    if (value >= kMax) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
 }

@@ -1,4 +1,4 @@
-#include "level/TruncateToInt.h"
+#include "profile/SaturatingMath.h"
 
 #include <gtest/gtest.h>
 
