@@ -223,6 +223,25 @@ RecordTypeBuilder<T>& RecordTypeBuilder<T>::Field(std::string name, M T::*member
     return *this;
 }
 
+// A designer field whose loaded value must pass `valid`; otherwise the load stops, naming the
+// field's place, what it must be ("must be `rule`") and what it was. The value is read in
+// place, so references in a list are fixed up later pointing at the member's own elements.
+template <class T, class M, class Valid>
+FieldInfo CheckedFieldInfo(std::string name, M T::*member, Valid valid, std::string rule) {
+    auto self = [](void* o) -> T& { return static_cast<T&>(*static_cast<platform::Component*>(o)); };
+    auto constSelf = [](const void* o) -> const T& { return static_cast<const T&>(*static_cast<const platform::Component*>(o)); };
+    FieldInfo field = MakeFieldInfo<M>(
+        name, [member, self](void* o) -> M& { return self(o).*member; },
+        [member, constSelf](const void* o) -> const M& { return constSelf(o).*member; });
+    field.load = [load = std::move(field.load), member, valid, constSelf, rule = name + " must be " + std::move(rule)](
+                     void* o, const nlohmann::json& value, const LoadContext& at) {
+        load(o, value, at);
+        const M& loaded = constSelf(o).*member;
+        if (!valid(loaded)) at.Fail(rule + ", not " + FieldCodec<M>::Describe(loaded, at.Registry()));
+    };
+    return field;
+}
+
 namespace detail {
 double NumberArg(const MethodArg& arg, std::string_view method);
 // NumberArg narrowed without undefined conversions: a whole number in int range, a float in range.

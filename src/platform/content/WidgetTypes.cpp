@@ -28,20 +28,6 @@ const T& As(const void* object) {
 
 SceneNode* NoNode(const void*, std::optional<std::size_t>) { return nullptr; }
 
-FieldInfo AlignmentField() {
-    FieldInfo field;
-    field.name = "alignment";
-    field.load = [](void* object, const nlohmann::json& value, const LoadContext& at) {
-        int alignment = 0;
-        FieldCodec<int>::Load(value, alignment, at);
-        if (alignment < -1 || alignment > 1) at.Fail("alignment is -1 (left), 0 (centre) or 1 (right)");
-        As<UiText>(object).alignment = alignment;
-    };
-    field.describe = [](const void* object, const ComponentRegistry&) { return FormatInt(As<UiText>(object).alignment); };
-    field.node = NoNode;
-    return field;
-}
-
 FieldInfo FillAmountField() {
     FieldInfo field;
     field.name = "fillAmount";
@@ -128,7 +114,8 @@ void RegisterWidgetTypes(ComponentRegistry& registry) {
         .Field("text", &UiText::text)
         .Field("fontSize", &UiText::fontSize)
         .Field("color", &UiText::color)
-        .CustomField(AlignmentField());
+        .CustomField(CheckedFieldInfo(
+            "alignment", &UiText::alignment, [](int a) { return a >= -1 && a <= 1; }, "-1 (left), 0 (centre) or 1 (right)"));
     registry.Component<UiImage>("UiImage")
         .Field("sprite", &UiImage::sprite)
         .Field("color", &UiImage::color)

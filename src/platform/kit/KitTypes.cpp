@@ -16,42 +16,15 @@ namespace platform {
 
 namespace {
 
-template <class T>
-T& As(void* object) {
-    return static_cast<T&>(*static_cast<Component*>(object));
-}
-
-template <class T>
-const T& As(const void* object) {
-    return static_cast<const T&>(*static_cast<const Component*>(object));
-}
-
-// A designer field whose loaded value must pass `valid`; otherwise the load stops, naming the
-// field's place, what it must be and what it was. The value is read in place (references in a
-// list are fixed up later, pointing at the member's own elements).
-template <class T, class M, class Valid>
-FieldInfo Checked(std::string name, M T::*member, Valid valid, std::string rule) {
-    FieldInfo field = MakeFieldInfo<M>(
-        name, [member](void* o) -> M& { return As<T>(o).*member; },
-        [member](const void* o) -> const M& { return As<T>(o).*member; });
-    field.load = [load = std::move(field.load), member, valid, rule = name + " must be " + std::move(rule)](
-                     void* o, const nlohmann::json& value, const LoadContext& at) {
-        load(o, value, at);
-        const M& loaded = As<T>(o).*member;
-        if (!valid(loaded)) at.Fail(rule + ", not " + FieldCodec<M>::Describe(loaded, at.Registry()));
-    };
-    return field;
-}
-
 template <class T, class M>
 FieldInfo NotNegative(std::string name, M T::*member) {
-    return Checked(
+    return CheckedFieldInfo(
         std::move(name), member, [](const M& v) { return v >= M{0}; }, "0 or more");
 }
 
 template <class T>
 FieldInfo Positive(std::string name, float T::*member) {
-    return Checked(
+    return CheckedFieldInfo(
         std::move(name), member, [](float v) { return v > 0.0f; }, "above 0");
 }
 
@@ -67,7 +40,7 @@ void RegisterKitTypes(ComponentRegistry& registry) {
         .Method("ApplyDamage", &FpsPlayer::ApplyDamage);
 
     registry.Component<FpsWeapons>("FpsWeapons")
-        .CustomField(Checked(
+        .CustomField(CheckedFieldInfo(
             "weaponOrder", &FpsWeapons::weaponOrder,
             [](const std::vector<Ref<WeaponBehavior>>& slots) {
                 return slots.size() >= static_cast<std::size_t>(FpsWeapons::kMinimumSlots);
@@ -107,7 +80,7 @@ void RegisterKitTypes(ComponentRegistry& registry) {
     registry.Component<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("enabled", &AudioSource::enabled)
-        .CustomField(Checked(
+        .CustomField(CheckedFieldInfo(
             "volume", &AudioSource::volume, [](float v) { return v >= 0.0f && v <= 1.0f; }, "within 0..1"))
         .Field("loop", &AudioSource::loop)
         .Field("playOnStart", &AudioSource::playOnStart)
