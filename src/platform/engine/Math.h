@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace platform {
 
 struct Vec2 {
@@ -8,12 +10,64 @@ struct Vec2 {
     friend bool operator==(const Vec2&, const Vec2&) = default;
 };
 
+// A point or direction in the level's world: x right, y up, z ahead (yaw 0 looks along +z).
 struct Vec3 {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
     friend bool operator==(const Vec3&, const Vec3&) = default;
+
+    constexpr Vec3& operator+=(const Vec3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vec3& operator-=(const Vec3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vec3& operator*=(float k) {
+        x *= k;
+        y *= k;
+        z *= k;
+        return *this;
+    }
+    friend constexpr Vec3 operator+(Vec3 a, const Vec3& b) { return a += b; }
+    friend constexpr Vec3 operator-(Vec3 a, const Vec3& b) { return a -= b; }
+    friend constexpr Vec3 operator-(const Vec3& a) { return {-a.x, -a.y, -a.z}; }
+    friend constexpr Vec3 operator*(Vec3 a, float k) { return a *= k; }
+    friend constexpr Vec3 operator*(float k, Vec3 a) { return a *= k; }
+    friend constexpr Vec3 operator/(const Vec3& a, float k) { return {a.x / k, a.y / k, a.z / k}; }
 };
+
+[[nodiscard]] constexpr float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+[[nodiscard]] constexpr Vec3 Cross(const Vec3& a, const Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+[[nodiscard]] inline float Length(const Vec3& v) { return std::sqrt(Dot(v, v)); }
+[[nodiscard]] inline float Distance(const Vec3& a, const Vec3& b) { return Length(b - a); }
+// Length on the ground plane, ignoring height: how far a walker is from a point.
+[[nodiscard]] inline float LengthXZ(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+[[nodiscard]] inline float DistanceXZ(const Vec3& a, const Vec3& b) { return LengthXZ(b - a); }
+// The unit vector along v; the zero vector for a zero or non-finite v.
+[[nodiscard]] inline Vec3 Normalized(const Vec3& v) {
+    const float length = Length(v);
+    if (!(length > 0.0f) || !std::isfinite(length)) return {};
+    return v / length;
+}
+[[nodiscard]] inline bool IsFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+// The direction of a heading and pitch in degrees: yaw 0 looks along +z, yaw 90 along +x,
+// positive pitch looks up.
+[[nodiscard]] Vec3 DirectionFromAngles(float yawDegrees, float pitchDegrees);
+// The heading in degrees (0 up to 360) that looks along v on the ground plane; 0 for a vertical v.
+[[nodiscard]] float YawOf(const Vec3& v);
+// The pitch in degrees that looks along v.
+[[nodiscard]] float PitchOf(const Vec3& v);
 
 // Four floats in 0..1 (red, green, blue, alpha).
 struct Color {
