@@ -29,10 +29,7 @@ constexpr float kLightBottom = 0.45f;
 constexpr float kLightSideX = 0.8f;
 constexpr float kLightSideZ = 0.65f;
 
-Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}; }
+Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 
 SDL_Color Blend(SDL_Color a, SDL_Color b, float t) {
     auto ch = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * std::clamp(t, 0.0f, 1.0f))); };
@@ -121,7 +118,7 @@ void FirstPersonView::DrawScene(platform::Engine& engine, const LevelRig& rig, f
             const float x0 = static_cast<float>(baseX + i) * kTileSize;
             const float z0 = static_cast<float>(baseZ + j) * kTileSize;
             const Vec3 centre{x0 + kTileSize / 2.0f, floorY, z0 + kTileSize / 2.0f};
-            const Vec3 rel = Sub(centre, cam.eye);
+            const Vec3 rel = (centre - cam.eye);
             const float distance = std::hypot(rel.x, rel.z);
             if (distance > kFloorReach || Dot(rel, cam.forward) < -kTileSize * 1.5f) continue;
             const bool light = ((baseX + i + baseZ + j) & 1) == 0;
@@ -143,7 +140,7 @@ void FirstPersonView::DrawScene(platform::Engine& engine, const LevelRig& rig, f
             const Vec3 b = box.max;
             const SDL_Color base = PartColour(box.part);
             const Vec3 centre = Lerp(a, b, 0.5f);
-            const float distance = std::sqrt(Dot(Sub(centre, cam.eye), Sub(centre, cam.eye)));
+            const float distance = std::sqrt(Dot((centre - cam.eye), (centre - cam.eye)));
             const SDL_Color fogged = Fogged(base, distance);
             struct Side {
                 Vec3 c[4];
@@ -161,10 +158,10 @@ void FirstPersonView::DrawScene(platform::Engine& engine, const LevelRig& rig, f
             for (const Side& side : sides) {
                 const Vec3 faceCentre = Lerp(side.c[0], side.c[2], 0.5f);
                 // Faces turned away from the eye are hidden by the box's others.
-                if (Dot(side.normal, Sub(cam.eye, faceCentre)) <= 0.0f) continue;
+                if (Dot(side.normal, (cam.eye - faceCentre)) <= 0.0f) continue;
                 faces.push_back({{side.c[0], side.c[1], side.c[2], side.c[3]},
                                  Lit(fogged, side.light),
-                                 std::sqrt(Dot(Sub(faceCentre, cam.eye), Sub(faceCentre, cam.eye)))});
+                                 std::sqrt(Dot((faceCentre - cam.eye), (faceCentre - cam.eye)))});
             }
         }
     }
@@ -178,7 +175,7 @@ void FirstPersonView::DrawPolygon(const Camera& cam, const std::vector<Vec3>& co
     std::vector<Vec3> view;
     view.reserve(corners.size());
     for (const Vec3& p : corners) {
-        const Vec3 r = Sub(p, cam.eye);
+        const Vec3 r = (p - cam.eye);
         view.push_back({Dot(r, cam.right), Dot(r, cam.up), Dot(r, cam.forward)});
     }
     std::vector<Vec3> clipped;
