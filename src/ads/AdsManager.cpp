@@ -33,10 +33,6 @@ constexpr std::string_view kInterstitialUnitSetting = "ads.interstitialUnit";
 constexpr std::string_view kRewardedUnitSetting = "ads.rewardedUnit";
 constexpr std::string_view kPrivacyPageSetting = "pages.privacy";
 
-void PlayClick() {
-    if (AudioClipFiles* audio = AudioClipFiles::instance()) audio->PlayUIButtonSound();
-}
-
 void FillFromSettings(std::string& value, const platform::Settings* settings, std::string_view key) {
     if (value.empty() && settings != nullptr) value = settings->Get(key);
 }
@@ -91,7 +87,7 @@ void AdsManager::OnStart() {
 }
 
 void AdsManager::AcceptPolicy() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     SetUpAdvertisment();
     GetEngine().Prefs().SetInt(StaticKey::AcceptPolicy, 1);
     GetEngine().Clock().SetTimeScale(1.0f);
@@ -99,7 +95,7 @@ void AdsManager::AcceptPolicy() {
 }
 
 void AdsManager::PrivacyPolicy() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     const platform::Settings* settings = GetEngine().GetServices().Find<platform::Settings>();
     GetEngine().App().OpenURL(settings != nullptr ? settings->Get(kPrivacyPageSetting) : std::string{});
 }
@@ -198,20 +194,20 @@ void AdsManager::AllRewardedAds_Success() {
             }
             break;
         case RewardType::Medal:
-            if (GameEconomy* economy = GameEconomy::instance()) {
+            if (GameEconomy* economy = GameEconomy::instance(GetEngine())) {
                 economy->AddMedal(rewardAmount);
             } else {
                 engine.GetLog().Write("Medal reward: no GameEconomy, so no medals were added");
             }
             break;
         case RewardType::Cash:
-            if (GameEconomy* economy = GameEconomy::instance()) {
+            if (GameEconomy* economy = GameEconomy::instance(GetEngine())) {
                 economy->AddCash(rewardAmount);
             } else {
                 engine.GetLog().Write("Cash reward: no GameEconomy, so no cash was added");
             }
             // Outside the menu there is no header to refresh.
-            if (UpdateUI* ui = UpdateUI::instance()) ui->GameMenuScreenUI();
+            if (UpdateUI* ui = UpdateUI::instance(GetEngine())) ui->GameMenuScreenUI();
             engine.GetLog().Write("Cash Add . . . .");
             break;
         case RewardType::NoReward:

@@ -38,6 +38,10 @@ void AudioClipFiles::OnInstanceCreate() {
     }
 }
 
+void AudioClipFiles::PlayClick(const platform::Engine& engine) {
+    if (AudioClipFiles* audio = instance(engine)) audio->PlayUIButtonSound();
+}
+
 void AudioClipFiles::PlayUIButtonSound() {
     platform::SoundPlayer& player = Player();
     player.StopAllUISounds();

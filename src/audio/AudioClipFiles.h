@@ -7,6 +7,7 @@
 #include "platform/sound/SoundClip.h"
 
 namespace platform {
+class Engine;
 class SoundPlayer;
 }
 
@@ -34,6 +35,9 @@ public:
 
     // Cuts off any click still sounding and plays the click at full volume.
     void PlayUIButtonSound();
+    // The click of a button handler: PlayUIButtonSound on the engine's instance, or nothing
+    // when the game has no audio front (a handler never stops for want of its click).
+    static void PlayClick(const platform::Engine& engine);
     // Replaces the playing music with the background music (full volume, kept across scenes).
     void PlayBackgroundMusic();
     // Replaces the playing music with the chapter's track (at kStoryMusicVolume, ending with

@@ -32,21 +32,17 @@ constexpr const char* kPrivacyPage = "pages.privacy";
 constexpr const char* kStoreAppIdKey = "id";
 
 // A missing click is not worth abandoning a screen change for; Menu reports the gap once.
-void PlayClick() {
-    if (AudioClipFiles* audio = AudioClipFiles::instance()) audio->PlayUIButtonSound();
+void ShowInterstitial(const platform::Engine& engine) {
+    if (AdsManager* ads = AdsManager::instance(engine)) ads->ShowInterstitial();
 }
 
-void ShowInterstitial() {
-    if (AdsManager* ads = AdsManager::instance()) ads->ShowInterstitial();
-}
-
-UpdateUI& Filler() {
-    if (UpdateUI* ui = UpdateUI::instance()) return *ui;
+UpdateUI& Filler(const platform::Engine& engine) {
+    if (UpdateUI* ui = UpdateUI::instance(engine)) return *ui;
     throw std::runtime_error("no UpdateUI in the menu scene to fill the screen");
 }
 
-GameInventory& Inventory() {
-    if (GameInventory* inventory = GameInventory::instance()) return *inventory;
+GameInventory& Inventory(const platform::Engine& engine) {
+    if (GameInventory* inventory = GameInventory::instance(engine)) return *inventory;
     throw std::runtime_error("no GameInventory in the menu scene");
 }
 
@@ -60,14 +56,14 @@ void SetShown(const platform::Ref<platform::SceneNode>& screen, bool shown) {
 
 void Menu::OnStart() {
     ReportMissingParts();
-    AudioClipFiles* audio = AudioClipFiles::instance();
+    AudioClipFiles* audio = AudioClipFiles::instance(GetEngine());
     if (audio != nullptr) audio->SettingGlobalSoundAndMusicVolume();
     // A header that cannot be filled still leaves the music and the banner to start.
     GetEngine().Guarded("Menu.GoToMenuScreen", [this] { GoToMenuScreen(); });
     // Read from the start-up music's handle: once the splash's play has replaced that music the
     // menu starts it over with a fade-in, and back from a level the chapter's music is gone.
     if (audio != nullptr && !audio->bankgroundMusicFileAudio.IsPlaying()) audio->PlayBackgroundMusic();
-    if (AdsManager* ads = AdsManager::instance()) ads->ShowBanner();
+    if (AdsManager* ads = AdsManager::instance(GetEngine())) ads->ShowBanner();
 }
 
 void Menu::OnUpdate(float) {
@@ -82,13 +78,13 @@ void Menu::ReportMissingParts() {
     const auto require = [&log](bool present, std::string_view what) {
         if (!present) log.Write("Menu: " + std::string(what));
     };
-    require(UpdateUI::instance() != nullptr, "no UpdateUI in the menu scene: no screen can be filled");
-    require(GameInventory::instance() != nullptr, "no GameInventory in the menu scene");
-    require(GameQuests::instance() != nullptr, "no GameQuests in the menu scene");
-    require(GameStoryAndLevel::instance() != nullptr, "no GameStoryAndLevel in the menu scene");
-    require(AudioClipFiles::instance() != nullptr, "no AudioClipFiles: the buttons play no click");
-    require(AdsManager::instance() != nullptr, "no AdsManager: no advert is asked for");
-    require(GameData::instance() != nullptr, "no GameData: no level can be started");
+    require(UpdateUI::instance(GetEngine()) != nullptr, "no UpdateUI in the menu scene: no screen can be filled");
+    require(GameInventory::instance(GetEngine()) != nullptr, "no GameInventory in the menu scene");
+    require(GameQuests::instance(GetEngine()) != nullptr, "no GameQuests in the menu scene");
+    require(GameStoryAndLevel::instance(GetEngine()) != nullptr, "no GameStoryAndLevel in the menu scene");
+    require(AudioClipFiles::instance(GetEngine()) != nullptr, "no AudioClipFiles: the buttons play no click");
+    require(AdsManager::instance(GetEngine()) != nullptr, "no AdsManager: no advert is asked for");
+    require(GameData::instance(GetEngine()) != nullptr, "no GameData: no level can be started");
     static constexpr std::array<std::string_view, kScreenCount> kScreenFields = {
         "menuScreen",    "medalScreen",   "scoreScreen", "inventoryScreen",       "storyAndLevelScreen", "storeScreen",
         "settingScreen", "loadingScreen", "exitScreen",  "popUpSuccessfulScreen", "popUpFaildScreen"};
@@ -115,64 +111,64 @@ void Menu::ShowOnly(const platform::Ref<platform::SceneNode>& screen) {
 }
 
 void Menu::GoToMenuScreen() {
-    Filler().GameMenuScreenUI();
+    Filler(GetEngine()).GameMenuScreenUI();
     ShowOnly(menuScreen);
 }
 
 void Menu::BackToMenuScreen() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     GoToMenuScreen();
 }
 
 void Menu::GoToMedalScreen() {
-    PlayClick();
-    Filler().GameQuestScreenUI();
+    AudioClipFiles::PlayClick(GetEngine());
+    Filler(GetEngine()).GameQuestScreenUI();
     ShowOnly(medalScreen);
 }
 
 void Menu::GoToScoreScreen() {
-    PlayClick();
-    Filler().GameScoreScreenUI();
+    AudioClipFiles::PlayClick(GetEngine());
+    Filler(GetEngine()).GameScoreScreenUI();
     ShowOnly(scoreScreen);
 }
 
 void Menu::GoToInventoryScreen() {
-    PlayClick();
-    Filler().GameInventoryScreenUI();
+    AudioClipFiles::PlayClick(GetEngine());
+    Filler(GetEngine()).GameInventoryScreenUI();
     ShowOnly(inventoryScreen);
 }
 
 void Menu::GoToStoreScreen() {
-    PlayClick();
-    Filler().GameStoreScreenUI();
+    AudioClipFiles::PlayClick(GetEngine());
+    Filler(GetEngine()).GameStoreScreenUI();
     ShowOnly(storeScreen);
 }
 
 void Menu::GoToStoryAndLevelScreen() {
-    PlayClick();
-    Filler().GameStoryAndLevleScreenUI();
+    AudioClipFiles::PlayClick(GetEngine());
+    Filler(GetEngine()).GameStoryAndLevleScreenUI();
     ShowOnly(storyAndLevelScreen);
 }
 
 void Menu::GoToSettingScreen() {
-    PlayClick();
-    Filler().GameSettingScreenUI();
+    AudioClipFiles::PlayClick(GetEngine());
+    Filler(GetEngine()).GameSettingScreenUI();
     ShowOnly(settingScreen);
 }
 
 void Menu::GoToExitScreen() {
-    ShowInterstitial();
-    PlayClick();
+    ShowInterstitial(GetEngine());
+    AudioClipFiles::PlayClick(GetEngine());
     ShowOnly(exitScreen);
 }
 
 void Menu::_No_ExitGame() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     ShowOnly(menuScreen);
 }
 
 void Menu::_Yes_ExitGame() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     GetEngine().App().Quit();
 }
 
@@ -187,7 +183,7 @@ std::string Menu::PageAddress(const char* settingKey) const {
 }
 
 void Menu::RateUs() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     const std::string details = PageAddress(kStoreDetailsPage);
     if (details.empty()) return;
     // The identifier is escaped: whatever it holds, it stays the one value of "id".
@@ -195,30 +191,30 @@ void Menu::RateUs() {
 }
 
 void Menu::MoreGames() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     if (const std::string page = PageAddress(kDeveloperPage); !page.empty()) GetEngine().App().OpenURL(page);
 }
 
 void Menu::PrivacyPolicy() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     if (const std::string page = PageAddress(kPrivacyPage); !page.empty()) GetEngine().App().OpenURL(page);
 }
 
 // ---------------------------------------------------------------- adverts
 
-void Menu::ShowMoreGameAds() { ShowInterstitial(); }
+void Menu::ShowMoreGameAds() { ShowInterstitial(GetEngine()); }
 
 void Menu::ShowRewardedVideCash() {
-    PlayClick();
-    if (AdsManager* ads = AdsManager::instance()) {
+    AudioClipFiles::PlayClick(GetEngine());
+    if (AdsManager* ads = AdsManager::instance(GetEngine())) {
         ads->rewardAmount = kCashVideoReward;
         ads->ShowRewardedVideo(AdsManager::RewardType::Cash);
     }
 }
 
 void Menu::ShowRewardedVideMedal() {
-    PlayClick();
-    if (AdsManager* ads = AdsManager::instance()) {
+    AudioClipFiles::PlayClick(GetEngine());
+    if (AdsManager* ads = AdsManager::instance(GetEngine())) {
         ads->rewardAmount = kMedalVideoReward;
         ads->ShowRewardedVideo(AdsManager::RewardType::Medal);
     }
@@ -227,41 +223,41 @@ void Menu::ShowRewardedVideMedal() {
 // ---------------------------------------------------------------- inventory buttons
 
 void Menu::ItemBuyFromInventory() {
-    PlayClick();
-    Inventory().ItemBuyFromInventory();
+    AudioClipFiles::PlayClick(GetEngine());
+    Inventory(GetEngine()).ItemBuyFromInventory();
 }
 
 void Menu::ItemUseFromInventory() {
-    PlayClick();
-    Inventory().ItemUseFromInventory();
+    AudioClipFiles::PlayClick(GetEngine());
+    Inventory(GetEngine()).ItemUseFromInventory();
 }
 
 void Menu::NextInventoryWeapon() {
-    PlayClick();
-    Inventory().NextInventoryWeapon();
+    AudioClipFiles::PlayClick(GetEngine());
+    Inventory(GetEngine()).NextInventoryWeapon();
 }
 
 void Menu::PreviousInventoryWeapon() {
-    PlayClick();
-    Inventory().PreviousInventoryWeapon();
+    AudioClipFiles::PlayClick(GetEngine());
+    Inventory(GetEngine()).PreviousInventoryWeapon();
 }
 
 // ---------------------------------------------------------------- purchase pop-ups
 
 void Menu::GoToPopUpSuccessfulScreen() {
     SetShown(popUpSuccessfulScreen, true);
-    Filler().GameInventoryScreenUI();
-    Filler().GameStoreScreenUI();
+    Filler(GetEngine()).GameInventoryScreenUI();
+    Filler(GetEngine()).GameStoreScreenUI();
 }
 
 void Menu::GoToPopUpFaildScreen() {
     SetShown(popUpFaildScreen, true);
-    Filler().GameInventoryScreenUI();
-    Filler().GameStoreScreenUI();
+    Filler(GetEngine()).GameInventoryScreenUI();
+    Filler(GetEngine()).GameStoreScreenUI();
 }
 
 void Menu::BackFromPopUpScreen() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     SetShown(popUpSuccessfulScreen, false);
     SetShown(popUpFaildScreen, false);
 }
@@ -274,16 +270,16 @@ void Menu::GamePlayButtonClicked() {
     const int story = prefs.GetInt(StaticKey::LastStoryIndex, 0);
     // Looked up before anything changes: a story the catalogue lacks, or whose scene the build
     // does not list, would leave the player behind a loading screen that never ends.
-    if (GameData::instance() == nullptr) throw std::runtime_error("no GameData to name the story's scene");
+    if (GameData::instance(GetEngine()) == nullptr) throw std::runtime_error("no GameData to name the story's scene");
     const std::string sceneName =
-        CheckedAt(GameData::instance()->allStoryInformation, story, "story", "stories").storySceneName;
+        CheckedAt(GameData::instance(GetEngine())->allStoryInformation, story, "story", "stories").storySceneName;
     if (!engine.Loader().HasScene(sceneName)) {
         throw std::runtime_error("the scene \"" + sceneName + "\" of story " + std::to_string(story) +
                                  " is not in the build list");
     }
 
-    ShowInterstitial();
-    PlayClick();
+    ShowInterstitial(GetEngine());
+    AudioClipFiles::PlayClick(GetEngine());
     ShowOnly(loadingScreen);
     const int level = prefs.GetInt(StaticKey::LastLevelIndexKey(story), 0);
     prefs.SetInt(StaticKey::LevelToPlay, SaturatingAdd(level, 1));

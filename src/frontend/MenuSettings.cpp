@@ -23,12 +23,8 @@ constexpr int kOff = 0;
 constexpr float kVolumeOn = 1.0f;
 constexpr float kVolumeOff = 0.0f;
 
-void PlayClick() {
-    if (AudioClipFiles* audio = AudioClipFiles::instance()) audio->PlayUIButtonSound();
-}
-
-void RefillSettings() {
-    if (UpdateUI* ui = UpdateUI::instance()) ui->GameSettingScreenUI();
+void RefillSettings(const platform::Engine& engine) {
+    if (UpdateUI* ui = UpdateUI::instance(engine)) ui->GameSettingScreenUI();
 }
 
 }  // namespace
@@ -37,29 +33,29 @@ void Menu::StoreSoundVolume(int onOff, float volume) {
     platform::Engine& engine = GetEngine();
     // Found before anything is stored: the switch and its volumes change together or not at all.
     platform::SoundPlayer& player = engine.GetServices().Get<platform::SoundPlayer>();
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     engine.Prefs().SetInt(StaticKey::SoundOnOff, onOff);
     player.SetGlobalSoundsVolume(volume);
     player.SetGlobalUISoundsVolume(volume);
     engine.Prefs().SetFloat(StaticKey::GlobalSoundsVolume, volume);
     engine.Prefs().SetFloat(StaticKey::GlobalUISoundsVolume, volume);
-    RefillSettings();
+    RefillSettings(GetEngine());
 }
 
 void Menu::StoreMusicVolume(int onOff, float volume) {
     platform::Engine& engine = GetEngine();
     platform::SoundPlayer& player = engine.GetServices().Get<platform::SoundPlayer>();
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     engine.Prefs().SetInt(StaticKey::MusicOnOff, onOff);
     player.SetGlobalMusicVolume(volume);
     engine.Prefs().SetFloat(StaticKey::GlobalMusicVolume, volume);
-    RefillSettings();
+    RefillSettings(GetEngine());
 }
 
 void Menu::StoreSettingAndRefill(std::string_view key, int value) {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     GetEngine().Prefs().SetInt(key, value);
-    RefillSettings();
+    RefillSettings(GetEngine());
 }
 
 void Menu::SoundOnButtonClicked() { StoreSoundVolume(kOn, kVolumeOn); }
@@ -75,5 +71,5 @@ void Menu::AIMSensitivityButtonClicked(float val) {
     // A NaN has no place on the slider; the stored value stays.
     if (std::isnan(val)) return;
     GetEngine().Prefs().SetFloat(StaticKey::AIMSensitivity, std::min(std::max(val, kMinAimSensitivity), kMaxAimSensitivity));
-    RefillSettings();
+    RefillSettings(GetEngine());
 }

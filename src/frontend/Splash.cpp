@@ -10,7 +10,7 @@ constexpr const char* kLoadingSceneName = "Loading";
 
 void Splash::OnStart() {
     StartRoutine(LoadScene(kLoadingSceneName));
-    if (AudioClipFiles* audio = AudioClipFiles::instance()) {
+    if (AudioClipFiles* audio = AudioClipFiles::instance(GetEngine())) {
         audio->PlayBackgroundMusic();
     } else {
         GetEngine().GetLog().Write("Splash: no AudioClipFiles in the splash scene, so no background music");

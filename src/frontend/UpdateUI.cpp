@@ -91,7 +91,7 @@ void UpdateUI::GameMenuScreenUI() {
     WriteInt(menuCashText, prefs, StaticKey::Cash);
     Write(menuStarsText, platform::FormatInt(prefs.GetInt(StaticKey::Star, 0)) + kStarsOutOf);
     // Without quests in the scene (Menu reports that) there is nothing to count.
-    if (GameQuests* quests = GameQuests::instance()) {
+    if (GameQuests* quests = GameQuests::instance(GetEngine())) {
         Write(menuClaimRewardText, quests->CalculatePendingReward());
         StartRoutine(UpdatingPendingReward());
     }

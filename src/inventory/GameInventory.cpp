@@ -42,8 +42,8 @@ platform::SceneNode& Required(const platform::Ref<platform::SceneNode>& field, c
     return *node;
 }
 
-GameEconomy& Economy() {
-    GameEconomy* economy = GameEconomy::instance();
+GameEconomy& Economy(const platform::Engine& engine) {
+    GameEconomy* economy = GameEconomy::instance(engine);
     if (economy == nullptr) throw std::runtime_error("no GameEconomy to pay for the item");
     return *economy;
 }
@@ -59,13 +59,13 @@ int FirstGunOf(const std::vector<InventoryGame::InventoryInformation>& guns, Inv
 
 }  // namespace
 
-const std::vector<Store::StoreInformation>& GameInventory::Stores() {
-    const StoreData* data = StoreData::instance();
+const std::vector<Store::StoreInformation>& GameInventory::Stores() const {
+    const StoreData* data = StoreData::instance(GetEngine());
     if (data == nullptr) throw std::runtime_error("no StoreData holds the store catalogue");
     return data->allStoreInformation;
 }
 
-const Store::StoreInformation& GameInventory::StoreAt(int tab) { return CheckedAt(Stores(), tab, "store", "stores"); }
+const Store::StoreInformation& GameInventory::StoreAt(int tab) const { return CheckedAt(Stores(), tab, "store", "stores"); }
 
 const InventoryGame::InventoryInformation& GameInventory::getSelectedInventoryInformation(int _inventoryNo) const {
     return CheckedAt(allInventoryInformation, _inventoryNo, "gun", "guns");
@@ -125,7 +125,7 @@ void GameInventory::CreatGameInventory() {
 // ---------------------------------------------------------------- selection
 
 void GameInventory::StoreButtonClicked() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     const std::optional<int> tab = MenuList::PressedIndex(GetEngine(), "GameInventory.StoreButtonClicked");
     if (!tab) return;
     if (static_cast<std::size_t>(*tab) >= Stores().size()) {
@@ -138,7 +138,7 @@ void GameInventory::StoreButtonClicked() {
 }
 
 void GameInventory::JustUpdateWeaponStatus() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     const std::optional<int> item = MenuList::PressedIndex(GetEngine(), "GameInventory.JustUpdateWeaponStatus");
     if (!item) return;
     const int tab = SelectedTab();
@@ -202,7 +202,7 @@ void GameInventory::ItemBuyFromInventory() {
     const InventoryGame::InventoryInformation& item =
         CheckedAt(StoreAt(tab).allInventroyInformation, index, "item", "items of the store");
     const int price = item.inventoryPrice;
-    GameEconomy& economy = Economy();
+    GameEconomy& economy = Economy(GetEngine());
     platform::PrefsStore& prefs = GetEngine().Prefs();
 
     switch (item.buyingType) {
@@ -322,11 +322,7 @@ bool GameInventory::IsEquipped(int item) const {
 void GameInventory::Refresh() { Screen().GameInventoryScreenUI(); }
 
 UpdateUI& GameInventory::Screen() const {
-    UpdateUI* ui = UpdateUI::instance();
+    UpdateUI* ui = UpdateUI::instance(GetEngine());
     if (ui == nullptr) throw std::runtime_error("no UpdateUI holds the inventory screen");
     return *ui;
-}
-
-void GameInventory::PlayClick() const {
-    if (AudioClipFiles* audio = AudioClipFiles::instance()) audio->PlayUIButtonSound();
 }

@@ -45,8 +45,8 @@ public:
 
     // --- the catalogue and the profile as the screen builder reads them too ---
     // The store catalogue (StoreData's); throws when no StoreData lives or outside the stores.
-    [[nodiscard]] static const std::vector<Store::StoreInformation>& Stores();
-    [[nodiscard]] static const Store::StoreInformation& StoreAt(int tab);
+    [[nodiscard]] const std::vector<Store::StoreInformation>& Stores() const;
+    [[nodiscard]] const Store::StoreInformation& StoreAt(int tab) const;
     // The selected tab, and the selected item of a tab (each tab keeps its own).
     [[nodiscard]] int SelectedTab() const;
     [[nodiscard]] int SelectedItem(int tab) const;
@@ -69,5 +69,4 @@ private:
     void ReportPurchase(bool bought);
     void Refresh();
     [[nodiscard]] UpdateUI& Screen() const;
-    void PlayClick() const;
 };

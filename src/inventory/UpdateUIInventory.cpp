@@ -36,13 +36,13 @@ std::string ProfileInt(const platform::PrefsStore& prefs, std::string_view key) 
 }  // namespace
 
 void UpdateUI::GameInventoryScreenUI() {
-    const GameInventory* inventory = GameInventory::instance();
+    const GameInventory* inventory = GameInventory::instance(GetEngine());
     if (inventory == nullptr) throw std::runtime_error("no GameInventory for the inventory screen");
     const platform::PrefsStore& prefs = GetEngine().Prefs();
     const int tab = inventory->SelectedTab();
     const int index = inventory->SelectedItem(tab);
 
-    const std::vector<Store::StoreInformation>& stores = GameInventory::Stores();
+    const std::vector<Store::StoreInformation>& stores = inventory->Stores();
     if (const platform::SceneNode* tabs = storeContent.Get()) {
         for (std::size_t i = 0; i < stores.size(); ++i) {
             const platform::SceneNode& entry = MenuList::EntryAt(*tabs, static_cast<int>(i), "store tabs");
@@ -57,7 +57,7 @@ void UpdateUI::GameInventoryScreenUI() {
     MenuWidgets::Write(invHealthText, ProfileInt(prefs, StaticKey::Health));
     MenuWidgets::Write(invArmorText, ProfileInt(prefs, StaticKey::Armor));
 
-    const Store::StoreInformation& store = GameInventory::StoreAt(tab);
+    const Store::StoreInformation& store = inventory->StoreAt(tab);
     const InventoryGame::InventoryInformation& item =
         CheckedAt(store.allInventroyInformation, index, "item", "items of the store");
     if (ShowsItemDetails(store.storeName)) {

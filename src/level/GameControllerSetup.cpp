@@ -193,7 +193,7 @@ void GameController::PlayerUiEnaable() {
 // ---------------------------------------------------------------- lookups
 
 const Level::LevelInformation& GameController::LevelRecord() const {
-    const GameData* data = GameData::instance();
+    const GameData* data = GameData::instance(GetEngine());
     if (data == nullptr) throw std::runtime_error("no GameData holds the catalogue of levels");
     const Story::StoryInformation& story = CheckedAt(data->allStoryInformation, lastStoryIndex, "story", "stories");
     return CheckedAt(story.allLevelInformation, lastLevelIndex, "level", "levels of the story");
@@ -212,19 +212,19 @@ platform::FpsPlayer& GameController::PlayerPart() const {
 }
 
 AudioClipFiles* GameController::Audio() {
-    AudioClipFiles* audio = AudioClipFiles::instance();
+    AudioClipFiles* audio = AudioClipFiles::instance(GetEngine());
     if (audio == nullptr) GetEngine().GetLog().Write("GameController: no AudioClipFiles, so the music is left as it is");
     return audio;
 }
 
 AdsManager* GameController::Ads() {
-    AdsManager* ads = AdsManager::instance();
+    AdsManager* ads = AdsManager::instance(GetEngine());
     if (ads == nullptr) GetEngine().GetLog().Write("GameController: no AdsManager, so no advert was asked for");
     return ads;
 }
 
 GameEconomy& GameController::Economy() const {
-    GameEconomy* economy = GameEconomy::instance();
+    GameEconomy* economy = GameEconomy::instance(GetEngine());
     if (economy == nullptr) throw std::runtime_error("no GameEconomy to credit or debit the level");
     return *economy;
 }

@@ -32,14 +32,14 @@ constexpr const char* kUnknownQuestType = "Sometinge went wrong . . !";
 
 std::string PercentText(float percent) { return fmt::format("{:.2f} %", percent); }
 
-UpdateUI& Screen() {
-    UpdateUI* ui = UpdateUI::instance();
+UpdateUI& Screen(const platform::Engine& engine) {
+    UpdateUI* ui = UpdateUI::instance(engine);
     if (ui == nullptr) throw std::runtime_error("no UpdateUI holds the quest screen");
     return *ui;
 }
 
-std::int64_t CompletedLevelsOfAllStories(const platform::PrefsStore& prefs) {
-    const GameData* data = GameData::instance();
+std::int64_t CompletedLevelsOfAllStories(const platform::Engine& engine, const platform::PrefsStore& prefs) {
+    const GameData* data = GameData::instance(engine);
     if (data == nullptr) throw std::runtime_error("no GameData holds the stories whose levels a quest counts");
     std::int64_t total = 0;
     for (std::size_t story = 0; story < data->allStoryInformation.size(); ++story) {
@@ -58,11 +58,11 @@ const Quests::QuestsInformation& GameQuests::getSelectedLevelInformation(int _qu
 
 void GameQuests::OnStart() {
     CreatGameQuests();
-    Screen().GameQuestScreenUI();
+    Screen(GetEngine()).GameQuestScreenUI();
 }
 
 void GameQuests::CreatGameQuests() {
-    UpdateUI& ui = Screen();
+    UpdateUI& ui = Screen(GetEngine());
     platform::SceneNode* content = ui.questContent.Get();
     if (content == nullptr) throw std::runtime_error("UpdateUI.questContent is not set");
     const platform::Ref<GameQuests> self(this);
@@ -91,7 +91,7 @@ std::string GameQuests::UpdateQuestCompletedStatus(int questIndex, Quests::quest
     switch (q) {
         case Quests::questType::Kill: measured = prefs.GetInt(StaticKey::TotalEnemyKillShot, 0); break;
         case Quests::questType::HeadShot: measured = prefs.GetInt(StaticKey::TotalEnemyKillHeadShot, 0); break;
-        case Quests::questType::Level: measured = CompletedLevelsOfAllStories(prefs); break;
+        case Quests::questType::Level: measured = CompletedLevelsOfAllStories(GetEngine(), prefs); break;
         case Quests::questType::Time: measured = prefs.GetInt(StaticKey::GamePlayTime, 0); break;
         default:
             engine.GetLog().Write(kUnknownQuestType);
@@ -113,7 +113,7 @@ void GameQuests::QuestCompleted() {
     platform::Engine& engine = GetEngine();
     const std::optional<int> pressed = MenuList::PressedIndex(engine, "GameQuests.QuestCompleted");
     if (!pressed) return;
-    const platform::SceneNode* content = Screen().questContent.Get();
+    const platform::SceneNode* content = Screen(GetEngine()).questContent.Get();
     if (content == nullptr) throw std::runtime_error("UpdateUI.questContent is not set");
 
     const std::string name = MenuList::IndexName(static_cast<std::size_t>(*pressed));
@@ -143,7 +143,7 @@ void GameQuests::QuestCompleted() {
     // Marked before the credit, so that a credit is never stored without its mark.
     prefs.SetInt(claimedKey, 1);
     RewardUser(*questIndex);
-    Screen().GameQuestScreenUI();
+    Screen(GetEngine()).GameQuestScreenUI();
 }
 
 void GameQuests::RewardUser(int questIndex) {
@@ -151,7 +151,7 @@ void GameQuests::RewardUser(int questIndex) {
     platform::PrefsStore& prefs = GetEngine().Prefs();
     prefs.SetInt(StaticKey::TotalMedals, SaturatingAdd(prefs.GetInt(StaticKey::TotalMedals, 0), reward));
     prefs.SetInt(StaticKey::Medal, SaturatingAdd(prefs.GetInt(StaticKey::Medal, 0), reward));
-    Screen().GameQuestScreenUI();
+    Screen(GetEngine()).GameQuestScreenUI();
 }
 
 std::string GameQuests::CalculatePendingReward() {
@@ -164,6 +164,6 @@ std::string GameQuests::CalculatePendingReward() {
         if (FlagSet(prefs, StaticKey::RewardClaimedKey(index))) ++claimed;
     }
     const int pending = completed - claimed;
-    if (UpdateUI* ui = UpdateUI::instance()) MenuWidgets::Show(ui->menuClaimReward, pending != 0);
+    if (UpdateUI* ui = UpdateUI::instance(GetEngine())) MenuWidgets::Show(ui->menuClaimReward, pending != 0);
     return platform::FormatInt(pending);
 }

@@ -30,7 +30,7 @@ void UpdateUI::GameQuestScreenUI() {
     MenuWidgets::Write(questMedalText, platform::FormatInt(prefs.GetInt(StaticKey::Medal, 0)));
     MenuWidgets::Write(questCashText, platform::FormatInt(prefs.GetInt(StaticKey::Cash, 0)));
 
-    GameQuests* quests = GameQuests::instance();
+    GameQuests* quests = GameQuests::instance(GetEngine());
     if (quests == nullptr) throw std::runtime_error("no GameQuests for the quest screen");
     const platform::SceneNode* content = questContent.Get();
     if (content == nullptr) throw std::runtime_error("UpdateUI.questContent is not set");
@@ -57,7 +57,7 @@ platform::TimedRoutine UpdateUI::UpdatingPendingReward() {
     const platform::Ref<UpdateUI> self(this);
     co_await platform::WaitSeconds{kPendingRewardRefreshSeconds};
     UpdateUI* ui = self.Get();
-    GameQuests* quests = GameQuests::instance();
+    GameQuests* quests = GameQuests::instance(GetEngine());
     if (ui == nullptr || quests == nullptr) co_return;
     MenuWidgets::Write(ui->menuClaimRewardText, quests->CalculatePendingReward());
 }

@@ -22,20 +22,16 @@ namespace {
 constexpr const char* kStoryButtonName = "StoryBtn";
 constexpr const char* kStoryLabelName = "Text";
 
-const std::vector<Story::StoryInformation>& Stories() {
-    const GameData* data = GameData::instance();
+const std::vector<Story::StoryInformation>& Stories(const platform::Engine& engine) {
+    const GameData* data = GameData::instance(engine);
     if (data == nullptr) throw std::runtime_error("no GameData holds the stories");
     return data->allStoryInformation;
 }
 
-UpdateUI& Screen() {
-    UpdateUI* ui = UpdateUI::instance();
+UpdateUI& Screen(const platform::Engine& engine) {
+    UpdateUI* ui = UpdateUI::instance(engine);
     if (ui == nullptr) throw std::runtime_error("no UpdateUI holds the story screen");
     return *ui;
-}
-
-void PlayClick() {
-    if (AudioClipFiles* audio = AudioClipFiles::instance()) audio->PlayUIButtonSound();
 }
 
 }  // namespace
@@ -43,12 +39,12 @@ void PlayClick() {
 void GameStoryAndLevel::OnStart() { CreatGameStoryButton(); }
 
 void GameStoryAndLevel::CreatGameStoryButton() {
-    UpdateUI& ui = Screen();
+    UpdateUI& ui = Screen(GetEngine());
     platform::SceneNode* content = ui.storyContent.Get();
     if (content == nullptr) throw std::runtime_error("UpdateUI.storyContent is not set");
     const platform::Ref<GameStoryAndLevel> self(this);
     std::size_t j = 0;
-    for (const Story::StoryInformation& story : Stories()) {
+    for (const Story::StoryInformation& story : Stories(GetEngine())) {
         platform::SceneNode& entry = MenuList::AppendEntry(GetEngine(), ui.storyRef, "storyRef", *content, j++);
         platform::SceneNode& button = MenuList::Part(entry, kStoryButtonName);
         button.SetName(entry.Name());
@@ -64,30 +60,30 @@ void GameStoryAndLevel::CreatGameStoryButton() {
 }
 
 void GameStoryAndLevel::StoryButtonClicked() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     const std::optional<int> story = MenuList::PressedIndex(GetEngine(), "GameStoryAndLevel.StoryButtonClicked");
     if (!story) return;
-    if (static_cast<std::size_t>(*story) >= Stories().size()) {
+    if (static_cast<std::size_t>(*story) >= Stories(GetEngine()).size()) {
         GetEngine().GetLog().Write("GameStoryAndLevel.StoryButtonClicked: no story " + platform::FormatInt(*story) +
                                    " in the catalogue");
         return;
     }
     GetEngine().Prefs().SetInt(StaticKey::LastStoryIndex, *story);
-    Screen().GameStoryAndLevleScreenUI();
+    Screen(GetEngine()).GameStoryAndLevleScreenUI();
 }
 
 void GameStoryAndLevel::LevelButtonClicked() {
-    PlayClick();
+    AudioClipFiles::PlayClick(GetEngine());
     const std::optional<int> level = MenuList::PressedIndex(GetEngine(), "GameStoryAndLevel.LevelButtonClicked");
     if (!level) return;
     platform::PrefsStore& prefs = GetEngine().Prefs();
     const int story = prefs.GetInt(StaticKey::LastStoryIndex, 0);
-    const Story::StoryInformation& record = CheckedAt(Stories(), story, "story", "stories");
+    const Story::StoryInformation& record = CheckedAt(Stories(GetEngine()), story, "story", "stories");
     if (static_cast<std::size_t>(*level) >= record.allLevelInformation.size()) {
         GetEngine().GetLog().Write("GameStoryAndLevel.LevelButtonClicked: story " + platform::FormatInt(story) +
                                    " has no level " + platform::FormatInt(*level));
         return;
     }
     prefs.SetInt(StaticKey::LastLevelIndexKey(story), *level);
-    Screen().GameStoryAndLevleScreenUI();
+    Screen(GetEngine()).GameStoryAndLevleScreenUI();
 }

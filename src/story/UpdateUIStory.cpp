@@ -50,7 +50,7 @@ void UpdateUI::GameStoryAndLevleScreenUI() {
     if (levels == nullptr) throw std::runtime_error("UpdateUI.levelContent is not set");
     ClearEntries(engine, *levels);
 
-    const GameData* data = GameData::instance();
+    const GameData* data = GameData::instance(GetEngine());
     if (data == nullptr) throw std::runtime_error("no GameData holds the stories");
     const std::vector<Story::StoryInformation>& stories = data->allStoryInformation;
     if (const platform::SceneNode* storyEntries = storyContent.Get()) {
@@ -78,8 +78,8 @@ void UpdateUI::GameStoryAndLevleScreenUI() {
         button.SetName(entry.Name());
         MenuList::PartWidget<platform::UiButton>(button, "", "UiButton")
             .AddListener(
-                [] {
-                    if (GameStoryAndLevel* selection = GameStoryAndLevel::instance()) selection->LevelButtonClicked();
+                [&engine] {
+                    if (GameStoryAndLevel* selection = GameStoryAndLevel::instance(engine)) selection->LevelButtonClicked();
                 },
                 "GameStoryAndLevel.LevelButtonClicked");
         MenuList::PartWidget<platform::UiText>(button, "LevelTitle", "UiText").text = kLevelTitlePrefix + level.levelTitle;

@@ -65,7 +65,7 @@ TEST(AdsConsent, SecondManagerInALaterSceneDestroysItselfAndTheFirstKeepsItsStat
     first->rewardAmount = 3;
     ads.world.LoadScene("Again");
     ads.Settle();
-    EXPECT_EQ(AdsManager::instance(), first);
+    EXPECT_EQ(AdsManager::instance(ads.world.Engine()), first);
     EXPECT_EQ(first->rewardAmount, 3);
     EXPECT_EQ(ads.world.Engine().ActiveScene()->FindRoot("AdsManager"), nullptr);
     // The newcomer ran no consent gate and asked for no advert.

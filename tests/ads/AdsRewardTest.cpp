@@ -51,7 +51,7 @@ TEST(AdsRewards, EveryRewardTypeGrantsItsOwnRewardOnlyInItsScene) {
             EXPECT_FLOAT_EQ(PlayerHitPoints(ads), c.hitPoints);
         }
         if (c.headerCash != nullptr) {
-            EXPECT_EQ(UpdateUI::instance()->menuCashText->text, c.headerCash);
+            EXPECT_EQ(UpdateUI::instance(ads.world.Engine())->menuCashText->text, c.headerCash);
         }
         EXPECT_EQ(ads.Manager().currentRewardType, c.type) << "the type is kept after granting";
     }

@@ -56,8 +56,6 @@ public:
                   ++postedEvents;
               },
               options)) {
-        AdsManager::ResetInstance();
-        UpdateUI::ResetInstance();
         platform::Services& services = world.Engine().GetServices();
         services.Provide<platform::ads::AdClient>(client_.get());
         services.Provide<platform::Settings>(&settings);
@@ -81,8 +79,6 @@ public:
         });
     }
     ~AdsWorld() {
-        AdsManager::ResetInstance();
-        UpdateUI::ResetInstance();
     }
     AdsWorld(const AdsWorld&) = delete;
     AdsWorld& operator=(const AdsWorld&) = delete;
@@ -107,7 +103,7 @@ public:
         world.Input("test input", std::forward<F>(call));
     }
 
-    [[nodiscard]] AdsManager& Manager() { return *AdsManager::instance(); }
+    [[nodiscard]] AdsManager& Manager() { return *AdsManager::instance(world.Engine()); }
     [[nodiscard]] platform::ads::AdSdkState Sdk() const { return client_->State(); }
     [[nodiscard]] platform::ads::SimulatedAdNetwork& Network() { return client_->Network(); }
     [[nodiscard]] std::vector<std::string> Log() { return world.DrainLog(); }

@@ -22,7 +22,7 @@ constexpr float kTolerance = 1e-4f;
 // What the splash scene does on its first frame: it asks for the background music.
 class StartsBackgroundMusic : public platform::Component {
 protected:
-    void OnStart() override { AudioClipFiles::instance()->PlayBackgroundMusic(); }
+    void OnStart() override { AudioClipFiles::instance(GetEngine())->PlayBackgroundMusic(); }
 };
 
 void AddAudioObject(platform::Engine& engine, platform::Scene& scene) {
@@ -45,7 +45,7 @@ protected:
         world.AddScene("Level", [](platform::Engine&, platform::Scene&) {});
     }
 
-    AudioClipFiles& Audio() { return *AudioClipFiles::instance(); }
+    AudioClipFiles& Audio() { return *AudioClipFiles::instance(world.Engine()); }
     std::optional<platform::AudioState> Find(int id) { return world.Sound().FindAudio(id); }
     std::vector<platform::AudioState> Playing(AudioKind kind) { return world.Sound().PlayingAudios(kind); }
 
@@ -181,7 +181,7 @@ TEST(AudioClipFilesVolumeTest, StoredVolumesApplyAtStartUpAndResumeRestoresTheSt
         EXPECT_EQ(sound.GlobalUISoundsVolume(), c.expectedUiSounds) << c.name;
         EXPECT_EQ(sound.GlobalMusicVolume(), c.expectedMusic) << c.name;
 
-        AudioClipFiles& audio = *AudioClipFiles::instance();
+        AudioClipFiles& audio = *AudioClipFiles::instance(world.Engine());
         audio.PlayStoryMusic(0);
         world.RunSeconds(1.5);
         const auto story = sound.FindAudio(audio.storyMusicFileId[0]);
@@ -223,7 +223,7 @@ TEST(AudioClipFilesSplashTest, BackgroundMusicIsHeardFromTheSplashOn) {
         world.AddScene("Loading", [](platform::Engine&, platform::Scene&) {});
         world.Start();
         world.RunFrames(1);
-        const AudioClipFiles& audio = *AudioClipFiles::instance();
+        const AudioClipFiles& audio = *AudioClipFiles::instance(world.Engine());
         const auto current = world.Sound().CurrentMusic();
         ASSERT_TRUE(current) << splashFirst;
         EXPECT_EQ(current->id, audio.bankgroundMusicFileId) << splashFirst;

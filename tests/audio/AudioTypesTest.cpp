@@ -33,7 +33,7 @@ protected:
 
     const platform::ComponentTypeInfo& Info() { return *registry.FindComponent("AudioClipFiles"); }
     std::string Describe(const std::string& field) {
-        return Info().FindField(field)->describe(AudioClipFiles::instance(), registry);
+        return Info().FindField(field)->describe(AudioClipFiles::instance(world.Engine()), registry);
     }
     bool Call(const std::string& method, const platform::MethodArg& arg = {}) {
         const platform::MethodInfo* bound = Info().FindMethod(method);
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(AudioTypesTest, OperationsAreCallableByName) {
     EXPECT_TRUE(Call("PlayBackgroundMusic"));
-    EXPECT_EQ(world.Sound().CurrentMusic()->id, AudioClipFiles::instance()->bankgroundMusicFileId);
+    EXPECT_EQ(world.Sound().CurrentMusic()->id, AudioClipFiles::instance(world.Engine())->bankgroundMusicFileId);
     EXPECT_TRUE(Call("PlayStoryMusic", 1.0));
     EXPECT_EQ(world.Sound().CurrentMusic()->clip, platform::SoundClip("story1"));
     EXPECT_TRUE(Call("PauseAllMusic"));
@@ -62,7 +62,7 @@ TEST_F(AudioTypesTest, OperationsAreCallableByName) {
 }
 
 TEST_F(AudioTypesTest, RecordedIdsAndHandlesReadAsAudioIds) {
-    const AudioClipFiles& audio = *AudioClipFiles::instance();
+    const AudioClipFiles& audio = *AudioClipFiles::instance(world.Engine());
     EXPECT_EQ(Describe("bankgroundMusicFileId"), std::to_string(audio.bankgroundMusicFileId));
     EXPECT_EQ(Describe("bankgroundMusicFileAudio"), std::to_string(audio.bankgroundMusicFileAudio.Id()));
     EXPECT_EQ(Describe("uiButtonSoundFileAudio"), std::to_string(audio.uiButtonSoundFileAudio.Id()));
@@ -70,7 +70,7 @@ TEST_F(AudioTypesTest, RecordedIdsAndHandlesReadAsAudioIds) {
         "[" + std::to_string(audio.storyMusicFileId[0]) + ", " + std::to_string(audio.storyMusicFileId[1]) + "]";
     EXPECT_EQ(Describe("storyMusicFileId"), ids);
     EXPECT_EQ(Describe("storyMusicFileAudio"), ids);
-    EXPECT_EQ(registry.LiveComponent(world.Engine(), "AudioClipFiles"), AudioClipFiles::instance());
+    EXPECT_EQ(registry.LiveComponent(world.Engine(), "AudioClipFiles"), AudioClipFiles::instance(world.Engine()));
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ protected:
 
 TEST_F(CatalogueLookupTest, LookupHandsOutTheHeldRecordItself) {
     StartWith({StoryNamed("Desert")}, {StoreNamed("Guns")});
-    const GameData& data = *GameData::instance();
-    const StoreData& stores = *StoreData::instance();
+    const GameData& data = *GameData::instance(world.Engine());
+    const StoreData& stores = *StoreData::instance(world.Engine());
     EXPECT_EQ(&data.getSelectedStoryInformation(0), &data.allStoryInformation[0]);
     EXPECT_EQ(data.getSelectedStoryInformation(0).storyName, "Desert");
     EXPECT_EQ(&stores.getSelectedStoreInformation(0), &stores.allStoreInformation[0]);
@@ -62,8 +62,8 @@ TEST_F(CatalogueLookupTest, LookupHandsOutTheHeldRecordItself) {
 TEST_F(CatalogueLookupTest, PositionsFollowTheArrayOrder) {
     StartWith({StoryNamed("Desert"), StoryNamed("City"), StoryNamed("Snow")},
               {StoreNamed("Guns"), StoreNamed("Garnade"), StoreNamed("Health")});
-    EXPECT_EQ(GameData::instance()->getSelectedStoryInformation(2).storyName, "Snow");
-    EXPECT_EQ(StoreData::instance()->getSelectedStoreInformation(1).storeName, "Garnade");
+    EXPECT_EQ(GameData::instance(world.Engine())->getSelectedStoryInformation(2).storyName, "Snow");
+    EXPECT_EQ(StoreData::instance(world.Engine())->getSelectedStoreInformation(1).storeName, "Garnade");
 }
 
 TEST_F(CatalogueLookupTest, PositionOutsideTheArrayAbandonsTheCallWithOneLogLine) {
@@ -74,13 +74,13 @@ TEST_F(CatalogueLookupTest, PositionOutsideTheArrayAbandonsTheCallWithOneLogLine
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"story at the length", [] { (void)GameData::instance()->getSelectedStoryInformation(3); },
+        {"story at the length", [this] { (void)GameData::instance(world.Engine())->getSelectedStoryInformation(3); },
          "story index 3 outside the 3 stories"},
-        {"story far out", [] { (void)GameData::instance()->getSelectedStoryInformation(7); },
+        {"story far out", [this] { (void)GameData::instance(world.Engine())->getSelectedStoryInformation(7); },
          "story index 7 outside the 3 stories"},
-        {"negative story", [] { (void)GameData::instance()->getSelectedStoryInformation(-1); },
+        {"negative story", [this] { (void)GameData::instance(world.Engine())->getSelectedStoryInformation(-1); },
          "story index -1 outside the 3 stories"},
-        {"store at the length", [] { (void)StoreData::instance()->getSelectedStoreInformation(1); },
+        {"store at the length", [this] { (void)StoreData::instance(world.Engine())->getSelectedStoreInformation(1); },
          "store index 1 outside the 1 store"},
     };
     for (const Case& c : cases) {
@@ -96,7 +96,7 @@ TEST_F(CatalogueLookupTest, PositionOutsideTheArrayAbandonsTheCallWithOneLogLine
     }
     // The game goes on.
     world.RunFrames(1);
-    EXPECT_EQ(GameData::instance()->getSelectedStoryInformation(0).storyName, "Desert");
+    EXPECT_EQ(GameData::instance(world.Engine())->getSelectedStoryInformation(0).storyName, "Desert");
 }
 
 // A lookup from a component's before-first-frame step: the step is abandoned, the frame and
@@ -109,7 +109,7 @@ public:
 
 protected:
     void OnStart() override {
-        (void)GameData::instance()->getSelectedStoryInformation(storyIndex);
+        (void)GameData::instance(GetEngine())->getSelectedStoryInformation(storyIndex);
         finished = true;
     }
     void OnUpdate(float) override { ++frames; }
@@ -135,9 +135,9 @@ TEST_F(CatalogueLookupTest, DuplicateHoldersInALaterSceneDoNotReplaceTheCatalogu
     StartWith({StoryNamed("Desert")}, {StoreNamed("Guns")});
     world.LoadScene("Menu");
     world.RunFrames(1);
-    EXPECT_EQ(GameData::instance()->getSelectedStoryInformation(0).storyName, "Desert");
-    EXPECT_EQ(StoreData::instance()->getSelectedStoreInformation(0).storeName, "Guns");
-    EXPECT_EQ(GameData::instance()->allStoryInformation.size(), 1u);
+    EXPECT_EQ(GameData::instance(world.Engine())->getSelectedStoryInformation(0).storyName, "Desert");
+    EXPECT_EQ(StoreData::instance(world.Engine())->getSelectedStoreInformation(0).storeName, "Guns");
+    EXPECT_EQ(GameData::instance(world.Engine())->allStoryInformation.size(), 1u);
 }
 
 TEST(CheckedAtTest, MutableAccessReachesTheElementAndEmptyArraysRejectEveryPosition) {

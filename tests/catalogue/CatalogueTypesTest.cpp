@@ -58,7 +58,7 @@ TEST_F(CatalogueTypesTest, CatalogueIsReadFromSceneDataIntoThePersistentHolders)
     world.Start();
     EXPECT_TRUE(world.DrainLog().empty());
 
-    const Story::StoryInformation& story = GameData::instance()->getSelectedStoryInformation(0);
+    const Story::StoryInformation& story = GameData::instance(world.Engine())->getSelectedStoryInformation(0);
     EXPECT_EQ(story.storyName, "Desert Storm");
     EXPECT_EQ(story.storySceneName, "Desert");
     EXPECT_EQ(story.storyImage.name, "desert");
@@ -77,7 +77,7 @@ TEST_F(CatalogueTypesTest, CatalogueIsReadFromSceneDataIntoThePersistentHolders)
     EXPECT_EQ(story.allLevelInformation[1].questType, Level::levelType::SuicideBomber);
     EXPECT_EQ(story.allLevelInformation[1].PrimaryWeaponAmo, 0);
 
-    const Store::StoreInformation& guns = StoreData::instance()->getSelectedStoreInformation(0);
+    const Store::StoreInformation& guns = StoreData::instance(world.Engine())->getSelectedStoreInformation(0);
     EXPECT_EQ(guns.storeName, "Guns");
     ASSERT_EQ(guns.allInventroyInformation.size(), 1u);
     const InventoryGame::InventoryInformation& ak = guns.allInventroyInformation[0];
@@ -87,13 +87,13 @@ TEST_F(CatalogueTypesTest, CatalogueIsReadFromSceneDataIntoThePersistentHolders)
     EXPECT_EQ(ak.getGunType(), InventoryGame::gunType::Secondary);
     EXPECT_EQ(ak.buyingType, InventoryGame::buyingType::Medal);
     EXPECT_EQ(ak.GearWeaponOrderIndex, 2);
-    const auto& grenade = StoreData::instance()->getSelectedStoreInformation(1).allInventroyInformation.at(0);
+    const auto& grenade = StoreData::instance(world.Engine())->getSelectedStoreInformation(1).allInventroyInformation.at(0);
     EXPECT_EQ(grenade.inventoryType, InventoryGame::InventoryType::Garnade);
     EXPECT_EQ(grenade.inventoryAmmo, 3);
 
     // The console reads the holders through their registered instance.
-    EXPECT_EQ(registry.LiveComponent(world.Engine(), "GameData"), GameData::instance());
-    EXPECT_EQ(registry.LiveComponent(world.Engine(), "StoreData"), StoreData::instance());
+    EXPECT_EQ(registry.LiveComponent(world.Engine(), "GameData"), GameData::instance(world.Engine()));
+    EXPECT_EQ(registry.LiveComponent(world.Engine(), "StoreData"), StoreData::instance(world.Engine()));
 }
 
 TEST_F(CatalogueTypesTest, EnumerationsAndRecordsCarryTheirGameNames) {
@@ -142,7 +142,7 @@ TEST_F(CatalogueTypesTest, UnknownEnumerationValueStopsTheLoadNamingFileAndPlace
         EXPECT_NE(message.find("allInventroyInformation/0/gunType"), std::string::npos) << message;
         EXPECT_NE(message.find("Tertiary"), std::string::npos) << message;
     }
-    EXPECT_EQ(StoreData::instance(), nullptr);
+    EXPECT_EQ(StoreData::instance(world.Engine()), nullptr);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(MenuActionsTest, APageMissingFromTheSettingsOpensNothingAndIsLogged) {
 }
 
 TEST_F(MenuActionsTest, RewardButtonsSetTheAmountOfTheLastOnePressed) {
-    AdsManager& ads = *AdsManager::instance();
+    AdsManager& ads = *AdsManager::instance(game.world.Engine());
     game.Input([&] { TheMenu().ShowRewardedVideCash(); });
     EXPECT_EQ(ads.rewardAmount, 25);
     EXPECT_EQ(ads.currentRewardType, AdsManager::RewardType::Cash);

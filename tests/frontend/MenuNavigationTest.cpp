@@ -174,7 +174,7 @@ TEST_F(MenuNavigationTest, BuyButtonReachesTheInventoryWhichReportsThroughTheMen
 }
 
 TEST_F(MenuNavigationTest, StartPlaysTheBackgroundMusicAgainOnceTheStartUpMusicHasStopped) {
-    AudioClipFiles& audio = *AudioClipFiles::instance();
+    AudioClipFiles& audio = *AudioClipFiles::instance(game.world.Engine());
     const auto currentMusic = [&] { return game.world.Sound().CurrentMusic(); };
     // The start-up music still plays: left alone.
     ASSERT_TRUE(currentMusic());

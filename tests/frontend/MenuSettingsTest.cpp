@@ -153,7 +153,7 @@ TEST_F(MenuSettingsTest, ANaNFromTheSliderChangesNothing) {
 }
 
 TEST_F(MenuSettingsTest, MusicOffSilencesThePlayingMusicWithoutStoppingIt) {
-    game.Input([] { AudioClipFiles::instance()->PlayBackgroundMusic(); });
+    game.Input([&] { AudioClipFiles::instance(game.world.Engine())->PlayBackgroundMusic(); });
     game.world.RunSeconds(1.5);  // faded in
     const auto before = game.world.Sound().CurrentMusic();
     ASSERT_TRUE(before);

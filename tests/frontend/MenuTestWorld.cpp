@@ -102,11 +102,6 @@ void BuildSplash(platform::Engine& engine, platform::Scene& scene) {
 }  // namespace
 
 MenuTestWorld::MenuTestWorld() {
-    AdsManager::ResetInstance();
-    UpdateUI::ResetInstance();
-    GameQuests::ResetInstance();
-    GameInventory::ResetInstance();
-    GameStoryAndLevel::ResetInstance();
 
     settings.Set("pages.storeDetails", kStoreDetailsPage);
     settings.Set("pages.developer", kDeveloperPage);
@@ -204,11 +199,6 @@ MenuTestWorld::MenuTestWorld() {
 }
 
 MenuTestWorld::~MenuTestWorld() {
-    AdsManager::ResetInstance();
-    UpdateUI::ResetInstance();
-    GameQuests::ResetInstance();
-    GameInventory::ResetInstance();
-    GameStoryAndLevel::ResetInstance();
 }
 
 void MenuTestWorld::Boot() {
@@ -246,7 +236,7 @@ std::vector<std::string> MenuTestWorld::Problems() {
     return problems;
 }
 
-int MenuTestWorld::LastClick() const { return AudioClipFiles::instance()->uiButtonSoundFileId; }
+int MenuTestWorld::LastClick() { return AudioClipFiles::instance(world.Engine())->uiButtonSoundFileId; }
 
 std::vector<std::string> MenuTestWorld::VisibleScreens() {
     std::vector<std::string> visible;

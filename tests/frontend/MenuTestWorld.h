@@ -51,14 +51,14 @@ public:
     void Input(const std::function<void()>& call) { world.Input("test input", call); }
 
     [[nodiscard]] Menu& TheMenu();
-    [[nodiscard]] UpdateUI& Ui() { return *UpdateUI::instance(); }
+    [[nodiscard]] UpdateUI& Ui() { return *UpdateUI::instance(world.Engine()); }
     // A direct child of the "Menu" object (a screen), or of the "UpdateUI" object (a widget).
     [[nodiscard]] platform::SceneNode& Screen(std::string_view name);
     [[nodiscard]] platform::SceneNode& Widget(std::string_view name);
     // The names of the screen set's screens that are shown, in the set's order.
     [[nodiscard]] std::vector<std::string> VisibleScreens();
     // The audio id of the last click played: every click plays a new one.
-    [[nodiscard]] int LastClick() const;
+    [[nodiscard]] int LastClick();
     [[nodiscard]] platform::ads::AdSdkState Ads() const { return client_->State(); }
     [[nodiscard]] std::vector<std::string> Opened() { return world.Engine().App().DrainOpened(); }
     // The log lines since the last look that report a failed call or a menu problem (the ads'

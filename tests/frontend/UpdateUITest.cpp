@@ -34,7 +34,6 @@ Header HeaderOf(const UpdateUI& ui) { return {ui.menuMedalText.Get(), ui.menuCas
 class UpdateUITest : public ::testing::Test {
 protected:
     UpdateUITest() {
-        UpdateUI::ResetInstance();
         world.AddScene("Menu", [](platform::Engine& engine, platform::Scene& scene) {
             AddFiller(engine, scene, "First");
             AddFiller(engine, scene, "Second");
@@ -42,7 +41,6 @@ protected:
         world.AddScene("Level", [](platform::Engine&, platform::Scene&) {});
         world.Start();
     }
-    ~UpdateUITest() override { UpdateUI::ResetInstance(); }
 
     UpdateUI& Filler(const char* root) {
         return *world.Engine().ActiveScene()->FindRoot(root)->GetComponent<UpdateUI>();
@@ -65,8 +63,8 @@ TEST_F(UpdateUITest, HeaderShowsMedalsCashAndStarsOutOfTheFixedTotal) {
         world.Prefs().SetInt(StaticKey::Medal, c.medals);
         world.Prefs().SetInt(StaticKey::Cash, c.cash);
         world.Prefs().SetInt(StaticKey::Star, c.stars);
-        UpdateUI::instance()->GameMenuScreenUI();
-        const Header header = HeaderOf(*UpdateUI::instance());
+        UpdateUI::instance(world.Engine())->GameMenuScreenUI();
+        const Header header = HeaderOf(*UpdateUI::instance(world.Engine()));
         EXPECT_EQ(header.medal->text, c.medalText);
         EXPECT_EQ(header.cash->text, c.cashText);
         EXPECT_EQ(header.stars->text, c.starsText);
@@ -74,8 +72,8 @@ TEST_F(UpdateUITest, HeaderShowsMedalsCashAndStarsOutOfTheFixedTotal) {
 }
 
 TEST_F(UpdateUITest, FreshProfileShowsTheReadersDefaults) {
-    UpdateUI::instance()->GameMenuScreenUI();
-    const Header header = HeaderOf(*UpdateUI::instance());
+    UpdateUI::instance(world.Engine())->GameMenuScreenUI();
+    const Header header = HeaderOf(*UpdateUI::instance(world.Engine()));
     EXPECT_EQ(header.medal->text, "0");
     EXPECT_EQ(header.cash->text, "0");
     EXPECT_EQ(header.stars->text, "0/105 ");
@@ -83,7 +81,7 @@ TEST_F(UpdateUITest, FreshProfileShowsTheReadersDefaults) {
 
 TEST_F(UpdateUITest, UnsetWidgetIsSkippedAndTheOthersAreStillWritten) {
     world.Prefs().SetInt(StaticKey::Star, 3);
-    UpdateUI& ui = *UpdateUI::instance();
+    UpdateUI& ui = *UpdateUI::instance(world.Engine());
     ui.menuMedalText = nullptr;
     ui.GameMenuScreenUI();
     EXPECT_EQ(HeaderOf(ui).stars->text, "3/105 ");
@@ -91,18 +89,18 @@ TEST_F(UpdateUITest, UnsetWidgetIsSkippedAndTheOthersAreStillWritten) {
 }
 
 TEST_F(UpdateUITest, FirstLiveInstanceStaysRegisteredUntilItsSceneGoes) {
-    EXPECT_EQ(UpdateUI::instance(), &Filler("First"));
+    EXPECT_EQ(UpdateUI::instance(world.Engine()), &Filler("First"));
     EXPECT_NE(&Filler("Second"), nullptr) << "the second one is left alone";
     world.Prefs().SetInt(StaticKey::Cash, 9);
-    UpdateUI::instance()->GameMenuScreenUI();
+    UpdateUI::instance(world.Engine())->GameMenuScreenUI();
     EXPECT_EQ(HeaderOf(Filler("First")).cash->text, "9");
     EXPECT_EQ(HeaderOf(Filler("Second")).cash->text, "");
 
     world.LoadScene("Level");
-    EXPECT_EQ(UpdateUI::instance(), nullptr) << "an instance gone with its scene is none";
+    EXPECT_EQ(UpdateUI::instance(world.Engine()), nullptr) << "an instance gone with its scene is none";
     world.LoadScene("Menu");
-    EXPECT_EQ(UpdateUI::instance(), &Filler("First"));
-    UpdateUI::instance()->GameMenuScreenUI();
+    EXPECT_EQ(UpdateUI::instance(world.Engine()), &Filler("First"));
+    UpdateUI::instance(world.Engine())->GameMenuScreenUI();
     EXPECT_EQ(HeaderOf(Filler("First")).cash->text, "9") << "the builder writes the new scene's widgets";
 }
 

@@ -165,7 +165,7 @@ TEST(MenuListsSceneFile, FieldsTemplatesAndHandlersAreBoundByName) {
 
     // Fields read back by name, as the console reads them.
     const platform::ComponentTypeInfo& ui = *registry.FindComponent("UpdateUI");
-    const UpdateUI& filler = *UpdateUI::instance();
+    const UpdateUI& filler = *UpdateUI::instance(world.Engine());
     auto describe = [&](const char* field) {
         const platform::FieldInfo* info = ui.FindField(field);
         return info == nullptr ? std::string("no field ") + field : info->describe(&filler, registry);

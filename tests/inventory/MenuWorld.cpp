@@ -253,11 +253,11 @@ void MenuWorld::Click(platform::SceneNode& node) {
     EXPECT_TRUE(taken) << node.Name() << " refused the click";
 }
 
-UpdateUI& MenuWorld::Ui() { return *UpdateUI::instance(); }
+UpdateUI& MenuWorld::Ui() { return *UpdateUI::instance(world.Engine()); }
 Menu& MenuWorld::MenuController() { return *world.Engine().FindComponent<Menu>(); }
-GameInventory& MenuWorld::Inventory() { return *GameInventory::instance(); }
-GameStoryAndLevel& MenuWorld::Stories() { return *GameStoryAndLevel::instance(); }
-GameQuests& MenuWorld::Quests() { return *GameQuests::instance(); }
+GameInventory& MenuWorld::Inventory() { return *GameInventory::instance(world.Engine()); }
+GameStoryAndLevel& MenuWorld::Stories() { return *GameStoryAndLevel::instance(world.Engine()); }
+GameQuests& MenuWorld::Quests() { return *GameQuests::instance(world.Engine()); }
 
 platform::SceneNode& MenuWorld::At(std::string_view path) {
     platform::SceneNode* node = nullptr;
@@ -288,6 +288,6 @@ std::vector<std::string> MenuWorld::ChildNames(std::string_view path) {
     return names;
 }
 
-int MenuWorld::LastClickId() { return AudioClipFiles::instance()->uiButtonSoundFileId; }
+int MenuWorld::LastClickId() { return AudioClipFiles::instance(world.Engine())->uiButtonSoundFileId; }
 
 }  // namespace menutest

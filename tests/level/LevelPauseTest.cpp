@@ -74,18 +74,18 @@ TEST(LevelPause, HealthButtonSpendsAPackOrOffersAVideoWhenLow) {
         level.PlayLevel();
         level.PlayerPart().hitPoints = c.hitPoints;
         const int videos = level.Counts(AdKind::Rewarded).showCalls;
-        const int clicks = AudioClipFiles::instance()->uiButtonSoundFileId;
+        const int clicks = AudioClipFiles::instance(level.world.Engine())->uiButtonSoundFileId;
         (void)level.world.DrainLog();
 
         level.Input([&] { level.Controller().HealthButtonClicked(); });
         EXPECT_EQ(level.world.DrainLog(), c.log);
-        EXPECT_GT(AudioClipFiles::instance()->uiButtonSoundFileId, clicks) << "the click sounds in every case";
+        EXPECT_GT(AudioClipFiles::instance(level.world.Engine())->uiButtonSoundFileId, clicks) << "the click sounds in every case";
         EXPECT_EQ(level.PlayerPart().hitPoints, c.hitPointsAfter);
         EXPECT_FALSE(level.PlayerPart().LastHealWasHungryThirsty());
         EXPECT_EQ(level.Pref(StaticKey::Health), c.packsAfter);
         EXPECT_EQ(level.Counts(AdKind::Rewarded).showCalls, videos + (c.video ? 1 : 0));
         if (c.video) {
-            EXPECT_EQ(AdsManager::instance()->currentRewardType, AdsManager::RewardType::HealthPack);
+            EXPECT_EQ(AdsManager::instance(level.world.Engine())->currentRewardType, AdsManager::RewardType::HealthPack);
         }
     }
 }
@@ -113,7 +113,7 @@ TEST(LevelPause, HealthVideoButtonAsksForAHealingVideoOnly) {
     const int videos = level.Counts(AdKind::Rewarded).showCalls;
     level.Input([&] { level.Controller().HealthRewardedVideo(); });
     EXPECT_EQ(level.Counts(AdKind::Rewarded).showCalls, videos + 1);
-    EXPECT_EQ(AdsManager::instance()->currentRewardType, AdsManager::RewardType::HealthPack);
+    EXPECT_EQ(AdsManager::instance(level.world.Engine())->currentRewardType, AdsManager::RewardType::HealthPack);
     EXPECT_EQ(level.Pref(StaticKey::Health), 2);
     EXPECT_EQ(level.PlayerPart().hitPoints, 30.0f);
 }

@@ -70,7 +70,6 @@ LevelWorld::LevelWorld()
              Record("Level 3", 90, 36, 0, 120.0f, 700, 4)},
       client_(std::make_unique<platform::ads::AdClient>(
           [this](std::function<void()> work) { world.Engine().MainThread().Post(std::move(work)); }, QuickNetwork())) {
-    AdsManager::ResetInstance();
     world.Engine().GetServices().Provide<platform::ads::AdClient>(client_.get());
     world.Engine().AddFrameListener([this](double realStep) { client_->Update(realStep); });
     for (const char* clip : {"click", "menu_music", "story0"}) EXPECT_TRUE(world.Sound().RegisterClip(clip, 100.0f));
@@ -79,7 +78,7 @@ LevelWorld::LevelWorld()
     world.AddScene("Menu", [](platform::Engine& engine, platform::Scene& scene) { scene.AddRoot(engine, "Menu"); });
 }
 
-LevelWorld::~LevelWorld() { AdsManager::ResetInstance(); }
+LevelWorld::~LevelWorld() = default;
 
 void LevelWorld::EnterLevel() {
     world.Prefs().SetInt(StaticKey::AcceptPolicy, 1);

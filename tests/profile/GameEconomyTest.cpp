@@ -31,7 +31,7 @@ protected:
         world.RunFrames(1);
     }
 
-    GameEconomy& Economy() { return *GameEconomy::instance(); }
+    GameEconomy& Economy() { return *GameEconomy::instance(world.Engine()); }
 
     GameWorld world;
 };
@@ -80,7 +80,7 @@ TEST(GameEconomyBalanceTest, OperationsWriteTheNewValueUnderTheirKey) {
         AddEconomyScene(fresh);
         if (c.stored) fresh.Prefs().SetInt(c.key, *c.stored);
         fresh.Start();
-        fresh.Input(c.name, [&] { c.operation(*GameEconomy::instance()); });
+        fresh.Input(c.name, [&] { c.operation(*GameEconomy::instance(fresh.Engine())); });
         EXPECT_EQ(fresh.Prefs().GetInt(c.key, -12345), c.expected) << c.name;
         EXPECT_TRUE(fresh.DrainLog().empty()) << c.name;
     }

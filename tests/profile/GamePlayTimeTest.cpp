@@ -70,11 +70,11 @@ TEST_F(GamePlayTimeTest, StandsStillWhileTheTimeScaleIsZero) {
 }
 
 TEST_F(GamePlayTimeTest, DuplicateInALaterSceneDestroysItselfAndTheCountDoesNotDouble) {
-    GamePlayTime* first = GamePlayTime::instance();
+    GamePlayTime* first = GamePlayTime::instance(world.Engine());
     ASSERT_NE(first, nullptr);
     world.RunFrames(1);
     world.LoadScene("Menu");
-    EXPECT_EQ(GamePlayTime::instance(), first);
+    EXPECT_EQ(GamePlayTime::instance(world.Engine()), first);
     EXPECT_EQ(world.Engine().ActiveScene()->FindRoot("GamePlayTime"), nullptr);
     world.RunFrames(7799);  // 130 seconds since the start
     EXPECT_EQ(PlayTime(), 180);

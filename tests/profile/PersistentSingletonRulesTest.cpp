@@ -35,9 +35,9 @@ TYPED_TEST_SUITE(PersistentSingletonRulesTest, PersistentTypes);
 
 TYPED_TEST(PersistentSingletonRulesTest, FirstInstanceSurvivesSceneChangesAndLaterOnesDestroyThemselves) {
     GameWorld& world = this->world;
-    EXPECT_EQ(TypeParam::instance(), nullptr);
+    EXPECT_EQ(TypeParam::instance(world.Engine()), nullptr);
     world.Start();
-    TypeParam* first = TypeParam::instance();
+    TypeParam* first = TypeParam::instance(world.Engine());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(&first->Node(), world.Engine().PersistentRoots().front().get());
     EXPECT_EQ(world.Engine().ActiveScene()->FindRoot("Holder"), nullptr);
@@ -45,14 +45,14 @@ TYPED_TEST(PersistentSingletonRulesTest, FirstInstanceSurvivesSceneChangesAndLat
     for (const char* next : {"Loading", "Menu", "Splash"}) {
         world.RunFrames(2);
         world.LoadScene(next);
-        EXPECT_EQ(TypeParam::instance(), first) << next;
+        EXPECT_EQ(TypeParam::instance(world.Engine()), first) << next;
         EXPECT_EQ(world.Engine().PersistentRoots().size(), 1u) << next;
         // The newcomer's object is gone from its scene at once; the scene's other objects stay.
         EXPECT_EQ(world.Engine().ActiveScene()->FindRoot("Holder"), nullptr) << next;
         EXPECT_NE(world.Engine().ActiveScene()->FindRoot("Other"), nullptr) << next;
     }
     world.RunFrames(2);
-    EXPECT_EQ(TypeParam::instance(), first);
+    EXPECT_EQ(TypeParam::instance(world.Engine()), first);
     EXPECT_TRUE(world.DrainLog().empty());
 }
 

@@ -54,8 +54,8 @@ protected:
 TEST_F(ProfileTypesTest, SceneFileComponentsRunTheFirstRunAndTheClock) {
     EXPECT_EQ(world.Prefs().GetInt(StaticKey::Cash), 200);
     EXPECT_EQ(world.Prefs().GetInt(StaticKey::GamePlayTime), 60);
-    EXPECT_EQ(registry.LiveComponent(world.Engine(), "GameEconomy"), GameEconomy::instance());
-    EXPECT_EQ(registry.LiveComponent(world.Engine(), "GamePlayTime"), GamePlayTime::instance());
+    EXPECT_EQ(registry.LiveComponent(world.Engine(), "GameEconomy"), GameEconomy::instance(world.Engine()));
+    EXPECT_EQ(registry.LiveComponent(world.Engine(), "GamePlayTime"), GamePlayTime::instance(world.Engine()));
     EXPECT_TRUE(world.DrainLog().empty());
 }
 

@@ -1,18 +1,16 @@
 #include "support/GameWorld.h"
 
-#include "support/ResetGameSingletons.h"
 
 namespace testsupport {
 
 GameWorld::GameWorld(std::uint64_t seed) : engine_(prefs_, seed) {
-    ResetGameSingletons();
     engine_.GetServices().Provide<platform::SoundPlayer>(&sound_);
     engine_.AddFrameListener([this](double realStep) { sound_.Update(static_cast<float>(realStep)); });
     engine_.AddSceneChangedListener([this] { sound_.OnSceneChanged(); });
     engine_.Loader().SetSource(&scenes_);
 }
 
-GameWorld::~GameWorld() { ResetGameSingletons(); }
+GameWorld::~GameWorld() = default;
 
 void GameWorld::AddScene(std::string name, SceneBuild build, int prepareFrames) {
     scenes_.Add(std::move(name), std::move(build), prepareFrames);

@@ -16,7 +16,7 @@ namespace testsupport {
 // A small running game for game-logic tests: an in-memory profile that records its writes, a
 // headless SoundPlayer, and an Engine wired as the application wires it (the SoundPlayer is a
 // service, advanced after every frame and told of every scene change), with scenes built by
-// code. Every game singleton's instance is cleared when a world is made and when it goes.
+// code. The game singletons belong to the world's engine, so every world starts with none.
 //
 //   GameWorld world;
 //   world.AddScene("Splash", [](platform::Engine& engine, platform::Scene& scene) {
@@ -26,7 +26,7 @@ namespace testsupport {
 //   world.Prefs().SetInt("Cash", 50);      // before Start: seen by every creation step
 //   world.Start();                         // first scene loaded, creation steps run, no frame
 //   world.RunFrames(1);                    // before-first-frame steps and the first frame
-//   world.Input("buy", [] { GameEconomy::instance()->SubtractCash(10); });
+//   world.Input("buy", [] { GameEconomy::instance(world.Engine())->SubtractCash(10); });
 //   world.LoadScene("Menu");               // an immediate load, as the platform does it
 //   EXPECT_EQ(world.DrainLog(), std::vector<std::string>{});
 //

@@ -85,7 +85,7 @@ platform::Component* ComponentRegistry::LiveComponent(const Engine& engine, std:
     const ComponentTypeInfo* info = FindComponent(typeName);
     if (info == nullptr) return nullptr;
     if (info->liveInstance) {
-        if (platform::Component* instance = info->liveInstance()) return instance;
+        if (platform::Component* instance = info->liveInstance(engine)) return instance;
     }
     platform::Component* found = nullptr;
     engine.ForEachComponent([&](platform::Component& c) {

@@ -21,6 +21,7 @@
 
 namespace platform {
 
+class Engine;
 class SceneNode;
 
 class ComponentRegistry;
@@ -59,7 +60,7 @@ struct ComponentTypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance;
     // The registered singleton instance of the type, if the type has one.
-    std::function<Component*()> liveInstance;
+    std::function<Component*(const Engine&)> liveInstance;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -103,7 +104,7 @@ public:
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(E));
 
     // The type's static instance accessor (singletons).
-    ComponentTypeBuilder& Instance(T* (*accessor)());
+    ComponentTypeBuilder& Instance(T* (*accessor)(const Engine&));
 
     // A field with its own load and describe (one behind a setter, a handler list).
     ComponentTypeBuilder& CustomField(FieldInfo field) {
@@ -313,8 +314,8 @@ ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Method(std::string name, void 
 }
 
 template <class T>
-ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Instance(T* (*accessor)()) {
-    info_.liveInstance = [accessor]() -> platform::Component* { return accessor(); };
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Instance(T* (*accessor)(const Engine&)) {
+    info_.liveInstance = [accessor](const Engine& engine) -> platform::Component* { return accessor(engine); };
     return *this;
 }
 

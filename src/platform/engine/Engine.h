@@ -19,6 +19,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Services.h"
+#include "platform/engine/SingletonSlots.h"
 #include "platform/engine/TimedRoutine.h"
 
 namespace platform {
@@ -57,6 +58,8 @@ public:
     [[nodiscard]] PrefsStore& Prefs() { return prefs_; }
     [[nodiscard]] Services& GetServices() { return services_; }
     [[nodiscard]] MainThreadQueue& MainThread() { return mainThread_; }
+    [[nodiscard]] SingletonSlots& Singletons() { return singletons_; }
+    [[nodiscard]] const SingletonSlots& Singletons() const { return singletons_; }
 
     // --- frames ---
     void Frame(double realStep = GameClock::kHeadlessStep);
@@ -174,6 +177,7 @@ private:
     SceneLoader loader_{*this};
     Services services_;
     MainThreadQueue mainThread_;
+    SingletonSlots singletons_;
 
     std::unique_ptr<Scene> activeScene_;
     std::vector<std::unique_ptr<SceneNode>> persistentRoots_;

@@ -5,10 +5,11 @@
 
 namespace platform {
 
-// Uniform random integers; seedable so that runs and tests repeat.
+// Uniform random integers from a seed: the same seed gives the same game, so runs, tests and
+// replays repeat. There is no unseeded source.
 class Random {
 public:
-    explicit Random(std::uint64_t seed = std::random_device{}()) : engine_(seed) {}
+    explicit Random(std::uint64_t seed) : engine_(seed) {}
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
     // A value in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);

@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SingletonSlots.h"
 
 namespace platform {
 
@@ -14,49 +15,45 @@ namespace platform {
 // SceneSingleton: on creation it registers itself if no live instance is registered (one whose
 // object died with an earlier scene counts as none); a second live instance is left alone.
 //
-// Derived classes put their own creation work in OnInstanceCreate, which runs only for the
-// instance that registered.
+// The registered instance lives in the engine's SingletonSlots, so each engine has its own and a
+// new engine starts with none. Derived classes put their own creation work in OnInstanceCreate,
+// which runs only for the instance that registered.
 template <class T>
 class PersistentSingleton : public Component {
 public:
-    [[nodiscard]] static T* instance() { return slot_.Get(); }
-    // Tests start each case from no instance.
-    static void ResetInstance() { slot_.Reset(); }
+    [[nodiscard]] static T* instance(const Engine& engine) { return engine.Singletons().Get<T>(); }
 
 protected:
     virtual void OnInstanceCreate() {}
 
 private:
     void OnCreate() final {
-        if (slot_) {
+        SingletonSlots& slots = GetEngine().Singletons();
+        if (slots.Get<T>() != nullptr) {
             GetEngine().Destroy(Node());
             return;
         }
-        slot_ = static_cast<T*>(this);
+        slots.Set<T>(static_cast<T*>(this));
         GetEngine().MakePersistent(Node());
         OnInstanceCreate();
     }
-
-    static inline Ref<T> slot_;
 };
 
 template <class T>
 class SceneSingleton : public Component {
 public:
-    [[nodiscard]] static T* instance() { return slot_.Get(); }
-    static void ResetInstance() { slot_.Reset(); }
+    [[nodiscard]] static T* instance(const Engine& engine) { return engine.Singletons().Get<T>(); }
 
 protected:
     virtual void OnInstanceCreate() {}
 
 private:
     void OnCreate() final {
-        if (slot_) return;
-        slot_ = static_cast<T*>(this);
+        SingletonSlots& slots = GetEngine().Singletons();
+        if (slots.Get<T>() != nullptr) return;
+        slots.Set<T>(static_cast<T*>(this));
         OnInstanceCreate();
     }
-
-    static inline Ref<T> slot_;
 };
 
 }  // namespace platform

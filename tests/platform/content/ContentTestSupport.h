@@ -73,7 +73,7 @@ protected:
 class Boss : public Component {
 public:
     static inline Boss* registered = nullptr;
-    static Boss* Instance() { return registered; }
+    static Boss* Instance(const platform::Engine&) { return registered; }
     int pings = 0;
     void Ping() { ++pings; }
 };

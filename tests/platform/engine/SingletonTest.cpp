@@ -44,12 +44,8 @@ public:
 class SingletonTest : public EngineTest {
 protected:
     SingletonTest() {
-        Economy::ResetInstance();
-        Inventory::ResetInstance();
     }
     ~SingletonTest() override {
-        Economy::ResetInstance();
-        Inventory::ResetInstance();
     }
     void Switch(const std::string& name) {
         engine.Loader().LoadScene(name);
@@ -72,7 +68,7 @@ TEST_F(SingletonTest, PersistentFirstRegistersAndSurvivesWhileALaterDuplicateDes
         AddProbe(Root(s, "Menu"), "menu");
     });
     engine.LoadFirstScene();
-    Economy* first = Economy::instance();
+    Economy* first = Economy::instance(engine);
     ASSERT_NE(first, nullptr);
     const Ref<Economy> firstRef = first;
     ASSERT_EQ(engine.PersistentRoots().size(), 1u);
@@ -85,14 +81,14 @@ TEST_F(SingletonTest, PersistentFirstRegistersAndSurvivesWhileALaterDuplicateDes
     Switch("Menu");
     EXPECT_TRUE(duplicateObject.IsNull()) << "destroyed in its creation step";
     Frames(2);
-    EXPECT_EQ(Economy::instance(), firstRef.Get());
+    EXPECT_EQ(Economy::instance(engine), firstRef.Get());
     EXPECT_THAT(TakeJournal(), ElementsAre("menu.create", "menu.start", "first.update", "firstSibling.update",
                                            "menu.update", "first.update", "firstSibling.update", "menu.update"));
     EXPECT_EQ(engine.Find("GameEconomy"), &firstRef->Node());
 
     Switch("Splash");  // a duplicate in the same scene as the first's old one
     Frames(1);
-    EXPECT_EQ(Economy::instance(), firstRef.Get());
+    EXPECT_EQ(Economy::instance(engine), firstRef.Get());
     EXPECT_EQ(engine.PersistentRoots().size(), 1u);
 }
 
@@ -103,16 +99,16 @@ TEST_F(SingletonTest, SceneSingletonDiesWithItsSceneAndTheNextLoadRegistersTheNe
     });
     scenes.Add("Level", [&](Engine&, Scene&) {});
     engine.LoadFirstScene();
-    ASSERT_NE(Inventory::instance(), nullptr);
-    EXPECT_EQ(Inventory::instance(), built[0].Get());
+    ASSERT_NE(Inventory::instance(engine), nullptr);
+    EXPECT_EQ(Inventory::instance(engine), built[0].Get());
 
     Switch("Level");
-    EXPECT_EQ(Inventory::instance(), nullptr) << "died with the menu";
+    EXPECT_EQ(Inventory::instance(engine), nullptr) << "died with the menu";
 
     Switch("Menu");
-    EXPECT_EQ(Inventory::instance(), built[1].Get());
+    EXPECT_EQ(Inventory::instance(engine), built[1].Get());
     Switch("Menu");  // straight from one menu to the next: the old one is dead before the new is created
-    EXPECT_EQ(Inventory::instance(), built[2].Get());
+    EXPECT_EQ(Inventory::instance(engine), built[2].Get());
     EXPECT_THAT(TakeJournal(), ElementsAre("inventory0.registered", "inventory1.registered", "inventory2.registered"));
 }
 
@@ -124,7 +120,7 @@ TEST_F(SingletonTest, SecondLiveSceneSingletonIsNeitherRegisteredNorDestroyed) {
         second = &Root(s, "B").AddComponent<Inventory>(journal, "second");
     });
     Frames(2);
-    EXPECT_EQ(Inventory::instance(), first);
+    EXPECT_EQ(Inventory::instance(engine), first);
     EXPECT_NE(engine.Find("B"), nullptr);
     EXPECT_EQ(second->updates, 2);
     EXPECT_THAT(TakeJournal(), ElementsAre("first.registered", "first.start", "second.start", "first.update",
