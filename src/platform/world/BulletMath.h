@@ -1,0 +1,18 @@
+#pragma once
+
+// Private to the world room: the one place where our vectors meet Bullet's.
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+
+#include "platform/engine/Math.h"
+
+namespace platform::world {
+
+[[nodiscard]] inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
+[[nodiscard]] inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+// A pose turned by `yawDegrees` about the vertical axis: local +z goes to DirectionFromAngles(yaw, 0).
+[[nodiscard]] inline btTransform PoseOf(const Vec3& center, float yawDegrees) {
+    return btTransform(btQuaternion(btVector3(0, 1, 0), btRadians(yawDegrees)), ToBullet(center));
+}
+
+}  // namespace platform::world

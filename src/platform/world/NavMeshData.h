@@ -1,0 +1,27 @@
+#pragma once
+
+// Private to the world room: what NavMesh holds and NavQuery reads.
+#include <memory>
+
+#include <DetourNavMesh.h>
+
+#include "platform/world/Bounds.h"
+#include "platform/world/NavSettings.h"
+
+namespace platform::world {
+
+struct NavMeshData {
+    struct FreeMesh {
+        void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+    };
+
+    NavSettings settings;
+    Bounds bounds;
+    int polygons = 0;
+    std::unique_ptr<dtNavMesh, FreeMesh> mesh;
+};
+
+// The flag every walkable polygon carries; the query filter walks only those.
+inline constexpr unsigned short kWalkablePolygon = 1;
+
+}  // namespace platform::world
