@@ -10,8 +10,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/GameApp.h"
-#include "app/ScriptConsole.h"
+#include "play/GameApp.h"
+#include "play/ScriptConsole.h"
 #include "app/window/AssetFolders.h"
 #include "app/window/GameWindow.h"
 #include "app/window/OffscreenShot.h"

@@ -1,4 +1,4 @@
-#include "app/ScriptConsole.h"
+#include "play/ScriptConsole.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "app/GameApp.h"
-#include "app/ScreenPrinter.h"
+#include "play/GameApp.h"
+#include "play/ScreenPrinter.h"
 #include "platform/adsdk/AdClient.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/engine/Format.h"
