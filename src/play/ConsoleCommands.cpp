@@ -104,7 +104,9 @@ std::string Press(CommandCall& c) {
         throw ScriptError{fmt::format("no button [{}] on the last screen", n)};
     }
     platform::UiButton* button = buttons[static_cast<std::size_t>(n - 1)].Get();
-    if (button == nullptr || !button->Node().ActiveInHierarchy()) throw ScriptError{fmt::format("button [{}] is gone", n)};
+    if (button == nullptr || !button->Node().ActiveInHierarchy()) {
+        throw ScriptError{fmt::format("button [{}] is gone", n)};
+    }
     ClickButton(*button, fmt::format("[{}]", n));
     return {};
 }

@@ -7,7 +7,7 @@
 #include "play/GameApp.h"
 #include "platform/content/ComponentRegistry.h"
 
-std::optional<std::pair<std::string_view, std::string_view>> ConsoleLookup::SplitMember(std::string_view text) {
+std::optional<ConsoleLookup::Member> ConsoleLookup::SplitMember(std::string_view text) {
     const auto dot = text.find('.');
     if (dot == std::string_view::npos) return std::nullopt;
     return std::pair{text.substr(0, dot), text.substr(dot + 1)};

@@ -48,7 +48,8 @@ public:
     [[nodiscard]] const platform::MethodInfo& Method(std::string_view typeName, std::string_view methodName) const;
 
     // `Type.member` split at its first dot; none without a dot.
-    [[nodiscard]] static std::optional<std::pair<std::string_view, std::string_view>> SplitMember(std::string_view text);
+    using Member = std::pair<std::string_view, std::string_view>;
+    [[nodiscard]] static std::optional<Member> SplitMember(std::string_view text);
 
 private:
     GameApp& app_;

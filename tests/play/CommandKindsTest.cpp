@@ -1,6 +1,6 @@
 // Every command of the table does what its kind says: a query prints and leaves the game as
 // it was, an input ends as one input (its profile writes committed at once, no frame run), a
-// control prints nothing of its own.
+// control prints nothing of its own; `expect` takes the queries only.
 #include <map>
 #include <string>
 
@@ -123,6 +123,19 @@ TEST(CommandKinds, EachCommandDoesWhatItsKindSays) {
             case CommandKind::Control:
                 EXPECT_EQ(printed, "");
                 break;
+        }
+
+        // `expect` takes the queries and nothing else.
+        std::string refused;
+        try {
+            game.console.Execute(fmt::format("expect {} == -", sample->second.line), 2);
+        } catch (const ScriptError& error) {
+            refused = error.message;
+        }
+        if (command.kind == CommandKind::Query) {
+            EXPECT_EQ(refused, "");
+        } else {
+            EXPECT_TRUE(refused.starts_with("not a query: ")) << refused;
         }
     }
 }

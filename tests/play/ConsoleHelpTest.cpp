@@ -44,7 +44,8 @@ std::vector<std::string> ReadmeCommands() {
                 span.erase(bar, 1);
             }
             open = close + 1;
-            const bool placeholder = std::all_of(span.begin(), span.end(), [](unsigned char c) { return std::isupper(c); });
+            const bool placeholder =
+                std::all_of(span.begin(), span.end(), [](unsigned char c) { return std::isupper(c) != 0; });
             if (!placeholder) commands.push_back(span);
         }
     }
@@ -73,11 +74,11 @@ TEST(ConsoleHelp, ListsEveryCommandOfTheTableWithItsSummary) {
     ConsoleGame game;
     const auto help = HelpOf(game);
     for (const ConsoleCommand& command : ConsoleCommand::All()) {
-        const int at = HelpLineOf(help, command.usage);
-        ASSERT_GE(at, 0) << command.usage;
+        const int found = HelpLineOf(help, command.usage);
+        ASSERT_GE(found, 0) << command.usage;
+        const auto at = static_cast<std::size_t>(found);
         // A long usage has its summary on the next line.
-        const std::string both = help[static_cast<std::size_t>(at)] +
-                                 (static_cast<std::size_t>(at) + 1 < help.size() ? help[static_cast<std::size_t>(at) + 1] : "");
+        const std::string both = help[at] + (at + 1 < help.size() ? help[at + 1] : "");
         EXPECT_THAT(both, testing::HasSubstr(std::string(command.summary))) << command.usage;
     }
 }
