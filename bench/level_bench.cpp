@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameApp.h"
+#include "play/GameApp.h"
 #include "level/GameController.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsPlayer.h"

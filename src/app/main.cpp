@@ -10,13 +10,13 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/GameApp.h"
-#include "app/ScriptConsole.h"
 #include "app/window/AssetFolders.h"
 #include "app/window/GameWindow.h"
 #include "app/window/OffscreenShot.h"
 #include "app/window/SdlSession.h"
 #include "platform/sound/SdlMixerBackend.h"
+#include "play/GameApp.h"
+#include "play/ScriptConsole.h"
 
 namespace {
 struct CommonOptions {

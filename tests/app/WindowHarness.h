@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "app/GameApp.h"
+#include "play/GameApp.h"
 #include "app/window/OffscreenShot.h"
 
 namespace windowtest {

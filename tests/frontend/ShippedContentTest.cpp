@@ -7,7 +7,7 @@
 #include <set>
 
 #include "ads/AdsManager.h"
-#include "app/GameRegistry.h"
+#include "play/GameRegistry.h"
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
 #include "frontend/Loading.h"

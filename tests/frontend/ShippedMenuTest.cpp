@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRegistry.h"
+#include "play/GameRegistry.h"
 #include "catalogue/StoreData.h"
 #include "frontend/HotGames.h"
 #include "frontend/Menu.h"

@@ -5,7 +5,7 @@
 #include "support/AllocationCounter.h"
 
 
-#include "app/GameApp.h"
+#include "play/GameApp.h"
 #include "level/GameController.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsPlayer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRegistry.h"
+#include "play/GameRegistry.h"
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
 #include "level/GameController.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/GameApp.h"
+#include "play/GameApp.h"
 #include "app/window/BrowserOpener.h"
 #include "app/window/WindowFrontEnd.h"
 

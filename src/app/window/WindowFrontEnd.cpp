@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/GameApp.h"
+#include "play/GameApp.h"
 #include "app/window/LevelRig.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsPlayer.h"

@@ -1,10 +1,10 @@
-#include "app/GameApp.h"
+#include "play/GameApp.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
-#include "app/GameRegistry.h"
+#include "play/GameRegistry.h"
 #include "platform/prefs/DefaultProfilePath.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"

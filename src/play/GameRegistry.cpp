@@ -1,4 +1,4 @@
-#include "app/GameRegistry.h"
+#include "play/GameRegistry.h"
 
 #include "ads/AdsTypes.h"
 #include "audio/AudioTypes.h"

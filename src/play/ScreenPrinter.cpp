@@ -1,4 +1,4 @@
-#include "app/ScreenPrinter.h"
+#include "play/ScreenPrinter.h"
 
 #include <fmt/format.h>
 

@@ -1,0 +1,413 @@
+// The console's commands: one table entry each (verb, kind, usage, summary, function), the
+// functions above it. The README's "Scripted runs" table documents the same commands.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "play/CommandCall.h"
+#include "play/ConsoleCommand.h"
+#include "play/ConsoleLookup.h"
+#include "play/GameApp.h"
+#include "play/ScriptConsole.h"
+#include "platform/adsdk/AdClient.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/engine/Format.h"
+#include "platform/kit/FpsRig.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiText.h"
+
+namespace {
+
+using platform::SceneNode;
+using Kind = CommandKind;
+
+std::string Bool(bool value) { return value ? "true" : "false"; }
+
+std::string ColorText(const platform::Color& c) { return fmt::format("{:.3f} {:.3f} {:.3f} {:.3f}", c.r, c.g, c.b, c.a); }
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text + ".";
+}
+
+void RunFrames(platform::Engine& engine, long long count) {
+    for (long long i = 0; i < count; ++i) engine.Frame();
+}
+
+// ------------------------------------------------------------------ running the game
+
+std::string Frames(CommandCall& c) {
+    c.Need(2);
+    RunFrames(c.Engine(), c.Count(1, "the frame count"));
+    return {};
+}
+
+std::string Wait(CommandCall& c) {
+    c.Need(2);
+    const double seconds = c.Number(1, "the wait");
+    if (seconds < 0) throw ScriptError{"the wait must not be negative"};
+    RunFrames(c.Engine(), std::llround(seconds * 60.0));
+    return {};
+}
+
+std::string UntilScene(CommandCall& c) {
+    if (c.Size() != 2 && c.Size() != 3) c.FailUsage();
+    platform::Engine& engine = c.Engine();
+    const double limit = c.Size() == 3 ? c.Number(2, "the time limit") : 30.0;
+    const long long maxFrames = std::llround(limit * 60.0);
+    for (long long i = 0; engine.Loader().ActiveSceneName() != c.Word(1); ++i) {
+        if (i >= maxFrames) {
+            throw ScriptError{fmt::format("scene {} not reached within {} s (showing {})", c.Word(1),
+                                          platform::FormatFloat(limit), engine.Loader().ActiveSceneName())};
+        }
+        engine.Frame();
+    }
+    return {};
+}
+
+std::string Expect(CommandCall& c) {
+    const std::string_view body = c.Line().Rest(1);
+    const auto separator = body.find(" == ");
+    if (separator == std::string_view::npos) c.FailUsage();
+    const ConsoleLine query(body.substr(0, separator));
+    const std::string_view want = TrimBlanks(body.substr(separator + 4));
+    const std::string got = c.Console().Query(query);
+    if (got != want) c.Console().FailExpectation(got, want);
+    return {};
+}
+
+// ------------------------------------------------------------------ inputs
+
+void ClickButton(platform::UiButton& button, const std::string& name) {
+    if (!button.Node().ActiveInHierarchy()) throw ScriptError{fmt::format("button {} is not active", name)};
+    if (!button.interactable) throw ScriptError{fmt::format("button {} is not interactable", name)};
+    button.Click();
+}
+
+std::string Click(CommandCall& c) {
+    const std::string address = c.Address();
+    ClickButton(c.Lookup().Widget<platform::UiButton>(address, "button"), address);
+    return {};
+}
+
+std::string Press(CommandCall& c) {
+    c.Need(2);
+    const auto n = c.Count(1, "the button number");
+    const auto& buttons = c.Console().ScreenButtons();
+    if (n < 1 || static_cast<std::size_t>(n) > buttons.size()) {
+        throw ScriptError{fmt::format("no button [{}] on the last screen", n)};
+    }
+    platform::UiButton* button = buttons[static_cast<std::size_t>(n - 1)].Get();
+    if (button == nullptr || !button->Node().ActiveInHierarchy()) {
+        throw ScriptError{fmt::format("button [{}] is gone", n)};
+    }
+    ClickButton(*button, fmt::format("[{}]", n));
+    return {};
+}
+
+std::string Call(CommandCall& c) {
+    c.NeedAtLeast(2);
+    const std::string& name = c.Word(1);
+    const auto member = ConsoleLookup::SplitMember(name);
+    if (!member) c.FailUsage();
+    const auto [typeName, methodName] = *member;
+    const platform::MethodInfo& method = c.Lookup().Method(typeName, methodName);
+    platform::MethodArg arg;
+    const std::string argText(c.Line().Rest(2));
+    switch (method.arg) {
+        case platform::ArgKind::None:
+            if (!argText.empty()) throw ScriptError{fmt::format("{} takes no argument", name)};
+            break;
+        case platform::ArgKind::Number:
+            if (c.Size() != 3) throw ScriptError{fmt::format("{} takes one number", name)};
+            arg = c.Number(2, "the argument");
+            break;
+        case platform::ArgKind::Text:
+            arg = argText;
+            break;
+        case platform::ArgKind::Enumeration: {
+            if (c.Size() != 3) throw ScriptError{fmt::format("{} takes one {} value", name, method.enumName)};
+            const platform::EnumTypeInfo* info = c.App().Registry().FindEnumByName(method.enumName);
+            if (info != nullptr && !info->ValueOf(c.Word(2))) {
+                throw ScriptError{fmt::format("{} is not a {} value", c.Word(2), method.enumName)};
+            }
+            arg = c.Word(2);
+            break;
+        }
+    }
+    platform::Component& target = c.Lookup().Live(typeName);
+    c.Engine().Guarded(name, [&] { method.invoke(target, arg); });
+    return {};
+}
+
+std::string Slide(CommandCall& c) {
+    c.NeedAtLeast(3);
+    const std::string_view rest = c.Line().Rest(1);
+    const std::string address(TrimBlanks(rest.substr(0, rest.rfind(' '))));
+    auto& slider = c.Lookup().Widget<platform::UiSlider>(address, "slider");
+    if (!slider.Node().ActiveInHierarchy()) throw ScriptError{fmt::format("slider {} is not active", address)};
+    slider.SetValue(static_cast<float>(c.Number(c.Size() - 1, "the slider value")));
+    return {};
+}
+
+std::string Key(CommandCall& c) {
+    c.Need(2);
+    if (c.Word(1) != "back") throw ScriptError{"only the back key exists: key back"};
+    c.Engine().GetInput().PressKey(platform::Key::Escape);
+    return {};
+}
+
+std::string SetPref(CommandCall& c) {
+    c.Need(4);
+    platform::PrefsStore& prefs = c.App().Prefs();
+    if (c.Word(2) == "int") {
+        const double value = c.Number(3, "the value");
+        if (value != std::floor(value) || value < INT32_MIN || value > INT32_MAX) {
+            throw ScriptError{"an int value must be a whole number in the 32-bit range"};
+        }
+        prefs.SetInt(c.Word(1), static_cast<int>(value));
+    } else if (c.Word(2) == "float") {
+        prefs.SetFloat(c.Word(1), static_cast<float>(c.Number(3, "the value")));
+    } else {
+        c.FailUsage();
+    }
+    return {};
+}
+
+std::string Load(CommandCall& c) {
+    c.Need(2);
+    platform::SceneLoader& loader = c.Engine().Loader();
+    if (!loader.HasScene(c.Word(1))) throw ScriptError{fmt::format("no scene named {} in the build", c.Word(1))};
+    loader.LoadScene(c.Word(1));
+    return {};
+}
+
+std::string SceneNames(GameApp& app) {
+    std::string names = "scenes:";
+    for (const auto& name : app.GetEngine().Loader().BuildList()) names += " " + name;
+    return names;
+}
+
+std::string KitKill(CommandCall& c) {
+    c.Need(6);
+    const auto index = static_cast<std::size_t>(c.Count(2, "the enemy index"));
+    const auto distance = static_cast<float>(c.Number(4, "the distance"));
+    SceneNode* killer = nullptr;
+    if (c.Word(5) != "-") {
+        killer = c.Engine().Find(c.Word(5));
+        if (killer == nullptr) throw ScriptError{fmt::format("no active object named {}", c.Word(5))};
+    }
+    platform::FpsRig::KillEnemy(c.Engine(), index, c.Word(3), distance, killer);
+    return {};
+}
+
+std::string KitHurt(CommandCall& c) {
+    c.Need(3);
+    platform::FpsRig::HurtPlayer(c.Engine(), static_cast<float>(c.Number(2, "the damage")));
+    return {};
+}
+
+std::string AdsFill(CommandCall& c) {
+    c.Need(4);
+    platform::ads::AdKind kind;
+    if (c.Word(2) == "banner") {
+        kind = platform::ads::AdKind::Banner;
+    } else if (c.Word(2) == "interstitial") {
+        kind = platform::ads::AdKind::Interstitial;
+    } else if (c.Word(2) == "rewarded") {
+        kind = platform::ads::AdKind::Rewarded;
+    } else {
+        c.FailUsage();
+    }
+    if (c.Word(3) != "on" && c.Word(3) != "off") c.FailUsage();
+    c.App().Ads().Network().SetFill(kind, c.Word(3) == "on");
+    return {};
+}
+
+std::string AdsEnd(CommandCall& c, bool finish) {
+    c.Need(2);
+    auto& network = c.App().Ads().Network();
+    if (!(finish ? network.FinishOverlay() : network.CloseOverlay())) throw ScriptError{"no advert is on screen"};
+    return {};
+}
+
+// ------------------------------------------------------------------ queries
+
+std::string Text(CommandCall& c) { return c.Lookup().Widget<platform::UiText>(c.Address(), "text").text; }
+
+std::string Active(CommandCall& c) { return Bool(c.Lookup().Node(c.Address()).ActiveInHierarchy()); }
+
+std::string Fill(CommandCall& c) {
+    return platform::FormatFloat(c.Lookup().Widget<platform::UiImage>(c.Address(), "image").FillAmount());
+}
+
+std::string Sprite(CommandCall& c) { return c.Lookup().Widget<platform::UiImage>(c.Address(), "image").sprite; }
+
+std::string Color(CommandCall& c) {
+    const std::string address = c.Address();
+    SceneNode& node = c.Lookup().Node(address);
+    if (auto* image = node.GetComponent<platform::UiImage>()) return ColorText(image->color);
+    if (auto* text = node.GetComponent<platform::UiText>()) return ColorText(text->color);
+    throw ScriptError{fmt::format("{} has no image or text", address)};
+}
+
+std::string Interactable(CommandCall& c) {
+    const std::string address = c.Address();
+    SceneNode& node = c.Lookup().Node(address);
+    if (auto* button = node.GetComponent<platform::UiButton>()) return Bool(button->interactable);
+    if (auto* slider = node.GetComponent<platform::UiSlider>()) return Bool(slider->interactable);
+    throw ScriptError{fmt::format("{} is not a button or slider", address)};
+}
+
+std::string Value(CommandCall& c) {
+    return platform::FormatFloat(c.Lookup().Widget<platform::UiSlider>(c.Address(), "slider").Value());
+}
+
+std::string Children(CommandCall& c) {
+    std::string names;
+    for (const auto& child : c.Lookup().Node(c.Address()).Children()) {
+        if (!names.empty()) names += ' ';
+        names += child->Name();
+    }
+    return names;
+}
+
+std::string Get(CommandCall& c) {
+    const std::string address = c.Address();
+    const auto member = ConsoleLookup::SplitMember(address);
+    if (!member) c.FailUsage();
+    const ConsoleLookup::LiveField target = c.Lookup().Field(member->first, member->second);
+    return target.field.describe(&target.component, c.App().Registry());
+}
+
+std::string Pref(CommandCall& c) {
+    c.Need(2);
+    const auto value = c.App().Prefs().Peek(c.Word(1));
+    if (!value) return "absent";
+    if (const int* i = std::get_if<int>(&*value)) return "int " + platform::FormatInt(*i);
+    return "float " + platform::FormatFloat(std::get<float>(*value));
+}
+
+std::string Music(CommandCall& c) {
+    const auto music = c.App().Sound().CurrentMusic();
+    if (!music) return "none";
+    return music->clip.Name() + " " + platform::FormatFloat(music->effectiveVolume);
+}
+
+std::string Volumes(CommandCall& c) {
+    platform::SoundPlayer& sound = c.App().Sound();
+    return fmt::format("music {} sounds {} ui {}", platform::FormatFloat(sound.GlobalMusicVolume()),
+                       platform::FormatFloat(sound.GlobalSoundsVolume()),
+                       platform::FormatFloat(sound.GlobalUISoundsVolume()));
+}
+
+std::string KitWeapon(CommandCall& c) {
+    c.Need(3);
+    const auto state = platform::FpsRig::WeaponState(c.Engine(), static_cast<int>(c.Count(2, "the slot")));
+    return fmt::format("{} {} {}", Bool(state.owned), state.ammo, state.clip);
+}
+
+// ------------------------------------------------------------------ the table
+
+constexpr ConsoleCommand kCommands[] = {
+    // verb, sub-verb, kind, usage, summary, function[, more help computed when `help` runs]
+    {"frames", "", Kind::Control, "frames N", "run N frames", Frames},
+    {"wait", "", Kind::Control, "wait SECONDS", "run SECONDS of frames, 60 a second", Wait},
+    {"until-scene", "", Kind::Control, "until-scene NAME [SECONDS]",
+     "run frames until scene NAME is active (an error after SECONDS, 30)", UntilScene},
+    {"expect", "", Kind::Control, "expect QUERY == VALUE", "run QUERY, compare its line with VALUE", Expect},
+
+    {"click", "", Kind::Input, "click ADDR", "click the button of ADDR (it becomes the selected object)", Click},
+    {"press", "", Kind::Input, "press N", "click button [N] of the last screen", Press},
+    {"call", "", Kind::Input, "call Type.Method [ARG]", "run a public method by name, as a button bound to it would",
+     Call},
+    {"slide", "", Kind::Input, "slide ADDR VALUE", "move the slider of ADDR to VALUE", Slide},
+    {"key", "", Kind::Input, "key back", "the back key goes down in the next frame", Key},
+    {"setpref", "", Kind::Input, "setpref KEY int|float VALUE", "write a profile value", SetPref},
+    {"load", "", Kind::Input, "load NAME", "load scene NAME at once, as the platform would", Load, SceneNames},
+    {"kit", "kill", Kind::Input, "kit kill I BODY DIST BY",
+     "the kit reports enemy I of the level killed in BODY from DIST by object BY (- for none)", KitKill},
+    {"kit", "hurt", Kind::Input, "kit hurt HP", "damage the player (dies at 0)", KitHurt},
+    {"ads", "fill", Kind::Input, "ads fill banner|interstitial|rewarded on|off",
+     "make the network's loads of that kind succeed or fail", AdsFill},
+    {"ads", "finish", Kind::Input, "ads finish",
+     "the advert on screen runs to its end (a rewarded one earns its reward)",
+     [](CommandCall& c) { return AdsEnd(c, true); }},
+    {"ads", "close", Kind::Input, "ads close", "the advert on screen is closed early",
+     [](CommandCall& c) { return AdsEnd(c, false); }},
+
+    {"text", "", Kind::Query, "text ADDR", "the text of the UiText", Text},
+    {"active", "", Kind::Query, "active ADDR", "true or false: active in the hierarchy", Active},
+    {"fill", "", Kind::Query, "fill ADDR", "the image's fill amount", Fill},
+    {"color", "", Kind::Query, "color ADDR", "the image's or text's colour: r g b a, 3 decimals", Color},
+    {"sprite", "", Kind::Query, "sprite ADDR", "the image's sprite name", Sprite},
+    {"interactable", "", Kind::Query, "interactable ADDR", "true or false: the button or slider takes input",
+     Interactable},
+    {"value", "", Kind::Query, "value ADDR", "the slider's value", Value},
+    {"children", "", Kind::Query, "children ADDR", "the child names, space-separated", Children},
+    {"get", "", Kind::Query, "get Type.field", "a component field's value as text", Get},
+    {"pref", "", Kind::Query, "pref KEY", "int V, float V or absent", Pref},
+    {"scene", "", Kind::Query, "scene", "the active scene's name",
+     [](CommandCall& c) { return c.Engine().Loader().ActiveSceneName(); }},
+    {"timescale", "", Kind::Query, "timescale", "the time scale",
+     [](CommandCall& c) { return platform::FormatFloat(c.Engine().Clock().TimeScale()); }},
+    {"log", "", Kind::Query, "log", "the log lines since the last `log`, then .",
+     [](CommandCall& c) { return Lines(c.Engine().GetLog().Drain()); }},
+    {"opened", "", Kind::Query, "opened", "the addresses opened in the browser since the last `opened`, then .",
+     [](CommandCall& c) { return Lines(c.Engine().App().DrainOpened()); }},
+    {"music", "", Kind::Query, "music", "the playing music's clip and heard volume, or none", Music},
+    {"volumes", "", Kind::Query, "volumes", "the three global volumes", Volumes},
+    {"kit", "hp", Kind::Query, "kit hp", "the player's hit points",
+     [](CommandCall& c) {
+         c.Need(2);
+         return platform::FormatFloat(platform::FpsRig::PlayerHitPoints(c.Engine()));
+     }},
+    {"kit", "weapon", Kind::Query, "kit weapon SLOT", "the weapon in SLOT: owned ammo clip", KitWeapon},
+    {"ads", "", Kind::Query, "ads", "the state of the ads SDK and the advert on screen",
+     [](CommandCall& c) { return c.App().Ads().Summary(); }},
+    {"screen", "", Kind::Query, "screen", "the visible UI as an indented tree, buttons numbered [N]",
+     [](CommandCall& c) { return c.Console().Screen(); }},
+    {"help", "", Kind::Query, "help", "this list", [](CommandCall& c) { return c.Console().Help(); }},
+};
+
+bool HasFamily(std::string_view verb) {
+    for (const ConsoleCommand& command : kCommands) {
+        if (command.verb == verb && !command.sub.empty()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::span<const ConsoleCommand> ConsoleCommand::All() { return kCommands; }
+
+const ConsoleCommand* ConsoleCommand::Find(const std::vector<std::string>& words) {
+    if (words.empty()) return nullptr;
+    const bool family = HasFamily(words[0]);
+    for (const ConsoleCommand& command : kCommands) {
+        if (command.verb != words[0]) continue;
+        if (command.sub.empty() ? !family || words.size() == 1 : words.size() >= 2 && words[1] == command.sub) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+const ConsoleCommand& ConsoleCommand::Match(const std::vector<std::string>& words) {
+    if (const ConsoleCommand* command = Find(words)) return *command;
+    if (!HasFamily(words.at(0))) throw ScriptError{fmt::format("unknown command {}", words[0])};
+    if (words.size() >= 2) throw ScriptError{fmt::format("unknown {} command {}", words[0], words[1])};
+    std::string subs;
+    for (const ConsoleCommand& command : kCommands) {
+        if (command.verb != words[0] || command.sub.empty()) continue;
+        if (!subs.empty()) subs += '|';
+        subs += command.sub;
+    }
+    throw ScriptError{fmt::format("usage: {} {} ...", words[0], subs)};
+}

@@ -1,0 +1,78 @@
+#include "play/ConsoleLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "play/ScriptError.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A '#' at the start of a line or after a blank starts a comment, so `#` may still appear
+// inside a word (a colour, a name).
+std::string_view StripComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || IsBlank(line[i - 1]))) return line.substr(0, i);
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+    auto trimmed = [](char c) { return IsBlank(c) || c == '\r'; };
+    while (!text.empty() && trimmed(text.front())) text.remove_prefix(1);
+    while (!text.empty() && trimmed(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+ConsoleLine::ConsoleLine(std::string_view raw) : text_(TrimBlanks(StripComment(raw))) {
+    std::size_t i = 0;
+    while (i < text_.size()) {
+        while (i < text_.size() && IsBlank(text_[i])) ++i;
+        if (i >= text_.size()) break;
+        std::size_t end = i;
+        while (end < text_.size() && !IsBlank(text_[end])) ++end;
+        words_.emplace_back(text_.substr(i, end - i));
+        i = end;
+    }
+}
+
+const std::string& ConsoleLine::Word(std::size_t i) const {
+    static const std::string kNone;
+    return i < words_.size() ? words_[i] : kNone;
+}
+
+std::string_view ConsoleLine::Rest(std::size_t count) const {
+    const std::string_view text = text_;
+    std::size_t i = 0;
+    for (std::size_t w = 0; w < count; ++w) {
+        while (i < text.size() && IsBlank(text[i])) ++i;
+        while (i < text.size() && !IsBlank(text[i])) ++i;
+    }
+    return TrimBlanks(text.substr(std::min(i, text.size())));
+}
+
+double ParseNumber(const std::string& text, const char* what) {
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(value)) return value;
+    } catch (const std::exception&) {
+    }
+    throw ScriptError{fmt::format("{} must be a number, got \"{}\"", what, text)};
+}
+
+long long ParseCount(const std::string& text, const char* what) {
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(text, &used);
+        if (used == text.size() && value >= 0) return value;
+    } catch (const std::exception&) {
+    }
+    throw ScriptError{fmt::format("{} must be a whole number of 0 or more, got \"{}\"", what, text)};
+}
