@@ -116,7 +116,7 @@ void CharacterMover::Move(State& state, Vec3 horizontalDelta, float dt) const {
 void CharacterMover::Walk(State& state, Vec3 delta) const {
     const float length = LengthXZ(delta);
     if (length < kMinMove) {
-        const Landing landing = Settle(state.feet, settings_.stepHeight);
+        const Landing landing = Settle(state.feet, settings_.stepHeight, state.feet.y + settings_.stepHeight);
         state.feet = landing.feet;
         state.grounded = landing.walkable;
         return;
@@ -135,12 +135,14 @@ void CharacterMover::Walk(State& state, Vec3 delta) const {
         // walkable slopes are climbed, and the feet follow the ground down ramps and stairs.
         const float rise = Rise(before);
         const Vec3 across = Slide(before + Vec3{0.0f, rise, 0.0f}, piece);
-        Landing landing = Settle(across, rise + settings_.stepHeight);
+        // An edge met on the way down holds the walker only if it is no higher than a step.
+        const float stepTop = before.y + settings_.stepHeight + kSkin;
+        Landing landing = Settle(across, rise + settings_.stepHeight, stepTop);
         if (!landing.hit) return leaveGround(across - Vec3{0.0f, rise, 0.0f}, i + 1);
         if (!landing.walkable) {
             // The step put the feet on ground too steep to hold them: walk this piece without it.
             const Vec3 flat = Slide(before, piece);
-            landing = Settle(flat, settings_.stepHeight);
+            landing = Settle(flat, settings_.stepHeight, stepTop);
             if (!landing.hit) return leaveGround(flat, i + 1);
             if (!landing.walkable) return leaveGround(landing.feet, i + 1);
         }
@@ -166,7 +168,7 @@ void CharacterMover::Fall(State& state, Vec3 motion) const {
         const float advance = BackedOff(*hit, direction);
         state.feet += direction * advance;
         remaining = direction * (length - advance);
-        if (remaining.y <= 0.0f && Walkable(GroundNormal(state.feet, hit->point, hit->normal))) {
+        if (remaining.y <= 0.0f && Supports(state.feet, *hit, std::numeric_limits<float>::max())) {
             // Landed: what is left of the motion is a walk along the ground.
             state.grounded = true;
             state.verticalSpeed = 0.0f;
@@ -201,7 +203,7 @@ Vec3 CharacterMover::Slide(Vec3 feet, Vec3 delta) const {
     return feet;
 }
 
-CharacterMover::Landing CharacterMover::Settle(Vec3 feet, float depth) const {
+CharacterMover::Landing CharacterMover::Settle(Vec3 feet, float depth, float highestEdge) const {
     Landing landing;
     landing.feet = feet;
     // Two skins further, so that a walker without a step height still finds what it hovers on.
@@ -210,7 +212,7 @@ CharacterMover::Landing CharacterMover::Settle(Vec3 feet, float depth) const {
     if (!hit) return landing;
     landing.hit = true;
     landing.feet = feet + Vec3{0.0f, -BackedOff(*hit, {0.0f, -1.0f, 0.0f}), 0.0f};
-    landing.walkable = Walkable(GroundNormal(landing.feet, hit->point, hit->normal));
+    landing.walkable = Supports(landing.feet, *hit, highestEdge);
     return landing;
 }
 
@@ -222,16 +224,18 @@ float CharacterMover::Rise(Vec3 feet) const {
 
 bool CharacterMover::Walkable(const Vec3& normal) const { return normal.y >= minWalkableNormalY_; }
 
-Vec3 CharacterMover::GroundNormal(const Vec3& feet, const Vec3& contact, const Vec3& contactNormal) const {
-    if (Walkable(contactNormal)) return contactNormal;
-    // The capsule's round bottom touching an edge reports a tilted normal; what holds the walker
-    // there is the face on top of the edge, found by looking down just past the contact.
-    const Vec3 inward = Normalized(Vec3{contact.x - feet.x, 0.0f, contact.z - feet.z});
-    if (inward == Vec3{}) return contactNormal;
-    const Vec3 above = contact + inward * kEdgeProbeInset + Vec3{0.0f, kEdgeProbeReach, 0.0f};
+bool CharacterMover::Supports(const Vec3& feet, const RayHit& hit, float highestEdge) const {
+    if (Walkable(hit.normal)) return true;
+    // The capsule's round bottom on an edge reports a tilted normal. The edge holds the walker
+    // when it lies under the bottom sphere, no higher than `highestEdge`, and the face on top of
+    // it, found by looking down just past the contact, is walkable ground.
+    if (hit.point.y > feet.y + settings_.radius || hit.point.y > highestEdge) return false;
+    const Vec3 inward = Normalized(Vec3{hit.point.x - feet.x, 0.0f, hit.point.z - feet.z});
+    if (inward == Vec3{}) return false;
+    const Vec3 above = hit.point + inward * kEdgeProbeInset + Vec3{0.0f, kEdgeProbeReach, 0.0f};
     const std::optional<RayHit> face =
         world_.CastRay(above, above - Vec3{0.0f, 2.0f * kEdgeProbeReach, 0.0f}, Layer::Geometry);
-    return face ? face->normal : contactNormal;
+    return face && Walkable(face->normal);
 }
 
 }  // namespace platform::world

@@ -5,6 +5,7 @@
 namespace platform::world {
 
 class CollisionWorld;
+struct RayHit;
 
 // Walks an upright capsule through the arena's geometry without a physics step: it slides
 // along walls, steps up ledges no higher than its step height, keeps to walkable ramps going up
@@ -45,10 +46,10 @@ private:
     void Walk(State& state, Vec3 delta) const;
     void Fall(State& state, Vec3 motion) const;
     [[nodiscard]] Vec3 Slide(Vec3 feet, Vec3 delta) const;
-    [[nodiscard]] Landing Settle(Vec3 feet, float depth) const;
+    [[nodiscard]] Landing Settle(Vec3 feet, float depth, float highestEdge) const;
     [[nodiscard]] float Rise(Vec3 feet) const;
     [[nodiscard]] bool Walkable(const Vec3& normal) const;
-    [[nodiscard]] Vec3 GroundNormal(const Vec3& feet, const Vec3& contact, const Vec3& contactNormal) const;
+    [[nodiscard]] bool Supports(const Vec3& feet, const RayHit& hit, float highestEdge) const;
 
     const CollisionWorld& world_;
     Settings settings_;
