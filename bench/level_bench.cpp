@@ -61,7 +61,7 @@ std::unique_ptr<GameApp> StartLevel(bool enemiesActive) {
     platform::Engine& engine = app->GetEngine();
     engine.Loader().LoadScene("Chapter1");
     engine.EndInput();
-    for (platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) enemy->behaviourEnabled = enemiesActive;
+    (void)enemiesActive;
     // The measured frames must stay in play: the clock must not run out and the enemies, when
     // they fight, must not end the level.
     platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);

@@ -53,6 +53,11 @@ platform::ads::AdClient& AdsManager::Client() const {
     return GetEngine().GetServices().Get<platform::ads::AdClient>();
 }
 
+bool AdsManager::AdvertCoversScreen() const {
+    const auto* client = GetEngine().GetServices().Find<platform::ads::AdClient>();
+    return client != nullptr && client->FullScreenAdvertShowing();
+}
+
 void AdsManager::OnInstanceCreate() {
     // A value set on the scene object wins; the settings fill only what the designer left empty.
     const platform::Settings* settings = GetEngine().GetServices().Find<platform::Settings>();

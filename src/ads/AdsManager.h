@@ -64,6 +64,9 @@ public:
     void ShowRewardedVideo(RewardType rType);
     // Grants the reward of currentRewardType.
     void AllRewardedAds_Success();
+    // Whether an interstitial or a rewarded video covers the screen now (a level stands still
+    // under it).
+    [[nodiscard]] bool AdvertCoversScreen() const;
 
     // --- banner events ---
     void HandleOnAdLoaded();

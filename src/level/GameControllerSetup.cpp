@@ -18,6 +18,7 @@
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/FpsWeapons.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiButton.h"
@@ -35,6 +36,7 @@ constexpr int kNoSecondaryGun = -1;            // the stored secondary slot when
 constexpr float kDefaultSoundsVolume = 1.0f;   // sound plays when no volume was ever stored
 constexpr float kDefaultAimSensitivity = 0.5f;  // the settings slider's middle
 constexpr float kAimSensitivityScale = 10.0f;   // slider value to the kit's look sensitivity
+constexpr int kDefaultAutoFire = 1;             // a held trigger keeps firing unless switched off
 
 constexpr const char* kAllLevelsName = "AllLevels";
 constexpr const char* kPlayerPositionName = "PlayerPosition";
@@ -111,7 +113,19 @@ void GameController::OnCreate() {
     weapons.firstWeapon = prefs.GetInt(StaticKey::GearPrimaryWeapon, kDefaultPrimarySlot);
 
     Camera().sensitivity = prefs.GetFloat(StaticKey::AIMSensitivity, kDefaultAimSensitivity) * kAimSensitivityScale;
+    if (auto* controller = Player->GetComponent<platform::PlayerController>()) {
+        controller->automaticFire = prefs.GetInt(StaticKey::AutoFireOnOff, kDefaultAutoFire) != 0;
+        controller->primarySlot = prefs.GetInt(StaticKey::GearPrimaryWeapon, kDefaultPrimarySlot);
+        controller->secondarySlot = secondary;
+    }
     totalBullets = PlayerBulletsCounts();
+
+    // On a phone the game stops under a full-screen advert: the countdown, the enemies and the
+    // player stand still while one covers the level, and go on where they were after it.
+    engine.AddFrameHold(*this, [this] {
+        const AdsManager* ads = AdsManager::instance(GetEngine());
+        return ads != nullptr && ads->AdvertCoversScreen();
+    });
 }
 
 void GameController::OnStart() {

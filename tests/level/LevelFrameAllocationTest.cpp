@@ -26,7 +26,6 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
     engine.Loader().LoadScene("Chapter1");
     engine.EndInput();
     ASSERT_EQ(engine.Loader().ActiveSceneName(), "Chapter1");
-    for (platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) enemy->behaviourEnabled = true;
     platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
     player.maximumHitPoints = 1e9f;
     player.hitPoints = 1e9f;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/window/AimRay.h"
 #include "app/window/LevelRig.h"
 #include "platform/engine/Engine.h"
+#include "platform/kit/BodyPart.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsRig.h"
 
@@ -41,11 +41,12 @@ SDL_Color Lit(SDL_Color c, float k) {
 SDL_Color Fogged(SDL_Color c, float distance) {
     return Blend(c, kHorizon, (distance - kFogStart) / (kFogEnd - kFogStart));
 }
-SDL_Color PartColour(const std::string& part) {
-    std::string lower = part;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    if (lower.find("head") != std::string::npos || lower.find("neck") != std::string::npos) return kHead;
-    if (lower.find("leg") != std::string::npos || lower.find("foot") != std::string::npos) return kLegs;
+SDL_Color PartColour(platform::BodyPart::Kind kind) {
+    switch (kind) {
+        case platform::BodyPart::Kind::Head: return kHead;
+        case platform::BodyPart::Kind::Legs: return kLegs;
+        case platform::BodyPart::Kind::Chest: break;
+    }
     return kChest;
 }
 }  // namespace
@@ -135,10 +136,14 @@ void FirstPersonView::DrawScene(platform::Engine& engine, const LevelRig& rig, f
     faces.clear();
     for (platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) {
         if (!enemy->alive || !enemy->Node().ActiveInHierarchy()) continue;
-        for (const AimRay::PartBox& box : AimRay::BodyBoxes(*enemy)) {
-            const Vec3 a = box.min;
-            const Vec3 b = box.max;
-            const SDL_Color base = PartColour(box.part);
+        const Vec3 feet = enemy->Feet();
+        for (const auto& child : enemy->Node().Children()) {
+            const auto* part = child->GetComponent<platform::BodyPart>();
+            if (part == nullptr) continue;
+            const platform::BodyPart::Box box = part->LocalBox();
+            const Vec3 a = feet + box.center - box.halfExtents;
+            const Vec3 b = feet + box.center + box.halfExtents;
+            const SDL_Color base = PartColour(part->PartKind());
             const Vec3 centre = Lerp(a, b, 0.5f);
             const float distance = std::sqrt(Dot((centre - cam.eye), (centre - cam.eye)));
             const SDL_Color fogged = Fogged(base, distance);

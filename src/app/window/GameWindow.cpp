@@ -29,7 +29,7 @@ int GameWindow::Run(GameApp& app, const AssetFolders& assets) {
     app.GetEngine().App().SetOpener([](const std::string& url) { BrowserOpener::Open(url); });
     app.Start();
 
-    WindowFrontEnd frontEnd(app, *renderer, assets, WindowFrontEnd::Options{});
+    WindowFrontEnd frontEnd(app, *renderer, assets);
     int w = kWidth;
     int h = kHeight;
     SDL_GetRendererOutputSize(renderer.get(), &w, &h);

@@ -14,7 +14,7 @@ OffscreenShot::OffscreenShot(GameApp& app, const AssetFolders& assets, int width
         SDL_FreeSurface(surface_);
         throw std::runtime_error(std::string("cannot draw offscreen: ") + SDL_GetError());
     }
-    frontEnd_ = std::make_unique<WindowFrontEnd>(app, *renderer_, assets, WindowFrontEnd::Options{false});
+    frontEnd_ = std::make_unique<WindowFrontEnd>(app, *renderer_, assets);
     frontEnd_->SetOutputSize(width, height);
 }
 

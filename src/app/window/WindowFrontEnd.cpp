@@ -22,10 +22,9 @@ constexpr float kCrossArm = 10.0f;
 constexpr float kCrossGap = 4.0f;
 }  // namespace
 
-WindowFrontEnd::WindowFrontEnd(GameApp& app, SDL_Renderer& renderer, const AssetFolders& assets, Options options)
+WindowFrontEnd::WindowFrontEnd(GameApp& app, SDL_Renderer& renderer, const AssetFolders& assets)
     : app_(app),
       renderer_(renderer),
-      options_(options),
       fonts_(RequireFont(assets)),
       sprites_(renderer, assets.sprites),
       painter_(renderer, fonts_, sprites_),
@@ -82,9 +81,6 @@ void WindowFrontEnd::Step(double measuredSeconds) {
     const double step = std::clamp(measuredSeconds, 0.0, kMaxFrameSeconds);
     platform::Engine& engine = app_.GetEngine();
     if (!controls_.Playing()) pointerFreed_ = false;
-    if (options_.enemiesAct && LevelRig::Find(engine)) {
-        for (platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) enemy->behaviourEnabled = true;
-    }
     controls_.Update(step);
     engine.Frame(step);
 }

@@ -33,12 +33,8 @@ public:
     static constexpr const char* kGraphicsKey = "GraphicHighLow";
     static constexpr int kGraphicsDefault = 1;
 
-    struct Options {
-        bool enemiesAct = true;  // the level's enemies walk and attack (off for still pictures)
-    };
-
     // Throws std::runtime_error when no font can be found or opened.
-    WindowFrontEnd(GameApp& app, SDL_Renderer& renderer, const AssetFolders& assets, Options options);
+    WindowFrontEnd(GameApp& app, SDL_Renderer& renderer, const AssetFolders& assets);
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
@@ -64,7 +60,6 @@ private:
 
     GameApp& app_;
     SDL_Renderer& renderer_;
-    Options options_;
     FontLibrary fonts_;
     SpriteLibrary sprites_;
     UiRenderer painter_;

@@ -43,4 +43,9 @@ void AdClient::ReceiveInitialized() {
     for (const auto& callback : callbacks) callback(InitializationStatus{true, kReadyDescription});
 }
 
+bool AdClient::FullScreenAdvertShowing() const {
+    const std::optional<AdKind> kind = network_->OverlayKind();
+    return kind == AdKind::Interstitial || kind == AdKind::Rewarded;
+}
+
 }  // namespace platform::ads

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] const SimulatedAdNetwork& Network() const { return *network_; }
     [[nodiscard]] AdSdkState State() const { return network_->State(); }
     [[nodiscard]] std::string Summary() const { return State().Summary(); }
+    // Whether an interstitial or a rewarded video covers the screen now.
+    [[nodiscard]] bool FullScreenAdvertShowing() const;
 
 private:
     friend class AdHandle;

@@ -379,6 +379,12 @@ bool SimulatedAdNetwork::Accept(std::uint64_t adId, const AdNotice& notice) {
 
 // --- Queries ----------------------------------------------------------------------------
 
+std::optional<AdKind> SimulatedAdNetwork::OverlayKind() const {
+    const std::lock_guard lock(mutex_);
+    if (!overlay_) return std::nullopt;
+    return overlay_->kind;
+}
+
 AdSdkState SimulatedAdNetwork::State() const {
     const std::lock_guard lock(mutex_);
     AdSdkState state;

@@ -83,6 +83,8 @@ public:
 
     // --- Queries --------------------------------------------------------------------
     [[nodiscard]] AdSdkState State() const;
+    // The kind of the advert covering the screen, if one does; cheap enough for every frame.
+    [[nodiscard]] std::optional<AdKind> OverlayKind() const;
 
 private:
     friend class AdClient;

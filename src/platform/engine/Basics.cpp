@@ -19,7 +19,7 @@ void GameClock::SetTimeScale(float scale) {
 
 void GameClock::BeginFrame(double realStep) {
     realStep_ = realStep;
-    scaledStep_ = realStep * static_cast<double>(timeScale_);
+    scaledStep_ = held_ ? 0.0 : realStep * static_cast<double>(timeScale_);
     time_ += scaledStep_;
     realTime_ += realStep;
 }
@@ -40,6 +40,12 @@ int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uniform_int_distribution<int> pick(minInclusive, maxExclusive - 1);
     return pick(engine_);
+}
+
+double Random::Unit() {
+    // The top 53 bits as a fraction: exact in a double, and no library distribution whose
+    // algorithm could differ between standard libraries.
+    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
 }
 
 bool AppServices::IsWebAddress(std::string_view url) {

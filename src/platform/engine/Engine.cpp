@@ -64,14 +64,30 @@ void Engine::AddSceneChangedListener(std::function<void()> listener) {
 
 // ---------------------------------------------------------------- frames
 
+void Engine::AddFrameHold(Component& owner, std::function<bool()> held) {
+    frameHolds_.push_back({Ref<Component>(&owner), std::move(held)});
+}
+
+bool Engine::AnyFrameHold() {
+    // Holds whose owner is gone are dropped here (erase keeps the capacity: no allocation).
+    std::erase_if(frameHolds_, [](const FrameHold& hold) { return hold.owner.IsNull(); });
+    bool held = false;
+    for (const FrameHold& hold : frameHolds_) {
+        Guarded("frame hold", [&] { held = held || hold.held(); });
+    }
+    return held;
+}
+
 void Engine::Frame(double realStep) {
     inFrame_ = true;
     ++frameCount_;
-    clock_.BeginFrame(realStep);
     input_.BeginFrame();
 
     mainThread_.Drain([this](const std::function<void()>& work) { Guarded("main-loop work", work); });
     if (std::unique_ptr<Scene> loaded = loader_.AdvanceBackgroundLoad()) SwitchScene(std::move(loaded));
+    // After the deliveries: an advert that opened in them holds the level from this frame on.
+    clock_.SetHeld(AnyFrameHold());
+    clock_.BeginFrame(realStep);
 
     CollectComponents(frameComponents_, true);
     RunStartSteps();

@@ -31,7 +31,8 @@ class PrefsStore;
 //
 // One frame, in this order:
 //   1. deliver work posted to the main loop (ads callbacks) and finish a background load whose
-//      scene was prepared in an earlier frame (the new scene's creation steps run here)
+//      scene was prepared in an earlier frame (the new scene's creation steps run here); then
+//      the clock starts the frame, held if a frame hold asks it to
 //   2. the before-first-frame step of every active component not yet started
 //   3. the every-frame step of every active component: persistent objects first, then the
 //      scene's, in tree order
@@ -73,6 +74,9 @@ public:
     void AddFrameListener(std::function<void(double realStep)> listener);
     // Called after every scene switch (audio ends non-persistent music).
     void AddSceneChangedListener(std::function<void()> listener);
+    // While `held` answers true at the start of a frame, the clock stands still for that frame
+    // (see GameClock::SetHeld). The hold ends with its owner's object.
+    void AddFrameHold(Component& owner, std::function<bool()> held);
 
     // --- scenes and objects ---
     [[nodiscard]] Scene* ActiveScene() const { return activeScene_.get(); }
@@ -165,6 +169,7 @@ private:
     // Resumes one routine; returns false when it has finished.
     bool Resume(RoutineSlot& slot);
     void ApplyImmediateLoad();
+    [[nodiscard]] bool AnyFrameHold();
     void CommitProfile();
     void FreeDestroyed();
 
@@ -190,6 +195,11 @@ private:
     std::vector<Component*> frameComponents_;  // reused every frame: no allocation in steady state
     std::vector<std::function<void(double)>> frameListeners_;
     std::vector<std::function<void()>> sceneChangedListeners_;
+    struct FrameHold {
+        Ref<Component> owner;
+        std::function<bool()> held;
+    };
+    std::vector<FrameHold> frameHolds_;
     Ref<SceneNode> selected_;
     std::uint64_t frameCount_ = 0;
     bool inFrame_ = false;

@@ -21,11 +21,18 @@ public:
     [[nodiscard]] double Time() const { return time_; }
     [[nodiscard]] double RealTime() const { return realTime_; }
 
+    // Held, the clock stands still as at scale 0 while the scale itself is kept: a level under a
+    // full-screen advert, which takes up where it was once the advert goes. The engine sets it
+    // at the start of each frame from its frame holds.
+    void SetHeld(bool held) { held_ = held; }
+    [[nodiscard]] bool IsHeld() const { return held_; }
+
     // Called by the engine at the top of each frame.
     void BeginFrame(double realStep);
 
 private:
     float timeScale_ = 1.0f;
+    bool held_ = false;
     double realStep_ = 0.0;
     double scaledStep_ = 0.0;
     double time_ = 0.0;

@@ -13,6 +13,10 @@ public:
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
     // A value in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
+    // A value in [0, 1), the same on every machine for the same seed.
+    double Unit();
+    // True with probability `chance` (0 never, 1 always).
+    bool Chance(double chance) { return Unit() < chance; }
 
 private:
     std::mt19937_64 engine_;

@@ -4,40 +4,40 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/kit/Arena.h"
 #include "platform/kit/BodyPart.h"
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
+#include "platform/kit/KitGeometry.h"
+#include "platform/kit/PlayerController.h"
 
 namespace platform {
 
 namespace {
 
-// Float slack when comparing accumulated attack time with the interval, so that 60 steps of
+// Float slack when accumulated frame steps are compared with an interval, so that 60 steps of
 // 1/60 s count as one second.
 constexpr float kTimeSlack = 1e-4f;
-// A walk that ends a hair outside the attack range counts as arrived; without it rounding could
-// keep the enemy taking ever smaller steps and never attacking.
-constexpr float kReachSlack = 1e-3f;
-
-// Objects carry translations only as far as the kit is concerned: a world position is the sum of
-// the positions up the parent chain, and a move of the object by d moves it by d in the world.
-Vec3 WorldPosition(const SceneNode& node) {
-    Vec3 sum{};
-    for (const SceneNode* n = &node; n != nullptr; n = n->Parent()) {
-        sum.x += n->position.x;
-        sum.y += n->position.y;
-        sum.z += n->position.z;
-    }
-    return sum;
-}
+// Enemies look for the player at moments spread over this many slots of the sight interval, so
+// that a level's enemies do not all cast their sight lines in the same frame.
+constexpr int kSightSlots = 12;
 
 float HitDamage(float damage) { return std::isfinite(damage) && damage > 0.0f ? damage : 0.0f; }
 
 }  // namespace
 
-void EnemyNpc::TakeHit(float damage, const std::string& bodyPart, float distance, SceneNode* attacker) {
+// ---------------------------------------------------------------- hits and death
+
+void EnemyNpc::TakeHit(float damage, const std::string& bodyPart, float distance, SceneNode* attacker,
+                       std::optional<Vec3> from) {
     if (!alive) return;
     hitPoints -= HitDamage(damage);
+    if (from && IsFinite(*from)) {
+        // A hit gives the shooter away: the enemy knows where to look.
+        lastKnown_ = *from;
+        knowsWhere_ = true;
+        heard_ = true;
+    }
     if (hitPoints <= 0.0f) Die(bodyPart, distance, attacker);
 }
 
@@ -45,6 +45,12 @@ void EnemyNpc::Die(const std::string& hitBody, float distance, SceneNode* killBy
     if (!alive) return;
     alive = false;
     hitPoints = 0.0f;
+    diedAt_ = GetEngine().Clock().Time();
+    if (state_ != EnemyState::Dead) {
+        log_.Add(GetEngine().FrameCount(), state_, EnemyState::Dead);
+        state_ = EnemyState::Dead;
+    }
+    if (Arena* arena = arena_.Get(); arena != nullptr && slot_ >= 0) arena->RetireEnemy(slot_);
     // Deactivated after the report, even when the report throws: the level may still look at the
     // enemy while it hears of the death, and a dead enemy never stays in play.
     struct DeactivateOnExit {
@@ -62,38 +68,287 @@ std::vector<std::string> EnemyNpc::BodyPartNames() const {
     return names;
 }
 
-FpsPlayer* EnemyNpc::Target() {
-    if (!target_) target_ = FpsRig::FindPlayerPart(GetEngine());
-    return target_.Get();
+float EnemyNpc::HitChance(float distance, bool targetMoving) const {
+    if (!std::isfinite(distance) || distance < 0.0f) return 0.0f;
+    const float reach = attackRange > 0.0f ? std::clamp(distance / attackRange, 0.0f, 1.0f) : 0.0f;
+    float chance = accuracy * (1.0f - (1.0f - kFarAccuracyShare) * reach);
+    if (targetMoving) chance *= kMovingTargetShare;
+    return std::clamp(chance, 0.0f, 1.0f);
+}
+
+Vec3 EnemyNpc::Feet() const { return WorldPosition(Node()); }
+
+// ---------------------------------------------------------------- the frame
+
+void EnemyNpc::OnStart() {
+    startHitPoints_ = hitPoints;
+    yaw_ = NormalizedDegrees(Node().rotation.y);
+    if (const SceneNode* parent = Node().Parent()) parentOffset_ = WorldPosition(*parent);
+    (void)Connect();
+}
+
+bool EnemyNpc::Connect() {
+    if (!arena_) {
+        Arena* arena = Arena::Of(Node());
+        if (arena == nullptr) return false;
+        arena_ = arena;
+        slot_ = arena->AddEnemy(*this);
+        arena->PoseEnemy(slot_, Feet(), yaw_);
+        // Looks are spread over the interval by the enemy's place in the arena.
+        nextSight_ = GetEngine().Clock().Time() + kSightInterval * static_cast<float>(slot_ % kSightSlots) / kSightSlots;
+    }
+    if (!player_) {
+        if (SceneNode* node = GetEngine().Find(FpsRig::kPlayerName)) {
+            player_ = node->GetComponent<PlayerController>();
+            if (SceneNode* part = node->FindChild(FpsRig::kPlayerPartName)) playerPart_ = part->GetComponent<FpsPlayer>();
+        }
+    }
+    return arena_ && player_;
 }
 
 void EnemyNpc::OnUpdate(float deltaTime) {
-    if (!alive || !behaviourEnabled || !(deltaTime > 0.0f)) return;
-    FpsPlayer* player = Target();
-    if (player == nullptr || player->IsDead()) return;
+    if (!alive || !(deltaTime > 0.0f)) return;
+    if (!Connect()) return;
+    now_ = GetEngine().Clock().Time();
+    stateSeconds_ += deltaTime;
+    Perceive();
+    Decide();
+    Act(deltaTime);
+}
 
-    const Vec3 from = WorldPosition(Node());
-    const Vec3 to = WorldPosition(player->Node());
-    const Vec3 d{to.x - from.x, to.y - from.y, to.z - from.z};
-    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    const float reach = std::max(attackRange, 0.0f);
-    if (!std::isfinite(distance)) return;
+bool EnemyNpc::Engaged() const {
+    return state_ == EnemyState::Alerted || state_ == EnemyState::Chase || state_ == EnemyState::Attack ||
+           state_ == EnemyState::Melee || state_ == EnemyState::Cover;
+}
 
-    if (distance > reach + kReachSlack) {
-        attackTimer_ = 0.0f;
-        const float step = std::min(std::max(walkSpeed, 0.0f) * deltaTime, distance - reach);
-        const float k = step / distance;
-        SceneNode& self = Node();
-        self.position.x += d.x * k;
-        self.position.y += d.y * k;
-        self.position.z += d.z * k;
-        return;
+void EnemyNpc::Perceive() {
+    Arena& arena = *arena_;
+    const PlayerController& player = *player_;
+    const Vec3 feet = Feet();
+    const Vec3 playerFeet = player.Feet();
+    playerDistance_ = Distance(feet, playerFeet);
+
+    arena.ForEachNoiseAfter(noiseHeard_, [&](const Arena::Noise& noise) {
+        if (Distance(noise.position, feet) <= std::min(noise.radius, hearingRange)) {
+            heard_ = true;
+            if (!sees_) {
+                lastKnown_ = noise.position;
+                knowsWhere_ = true;
+            }
+        }
+    });
+    noiseHeard_ = arena.NoiseSerial();
+
+    if (now_ + kTimeSlack < nextSight_) return;
+    nextSight_ += kSightInterval;
+    if (nextSight_ < now_) nextSight_ = now_ + kSightInterval;
+    sees_ = false;
+    const bool playerAlive = playerPart_ == nullptr || !playerPart_->IsDead();
+    if (!playerAlive) return;
+    const Vec3 eye = feet + Vec3{0.0f, kEyeHeight, 0.0f};
+    const Vec3 target = player.Eye();
+    const Vec3 toward = target - eye;
+    const float distance = Length(toward);
+    if (distance > sightRange) return;
+    // Calm, it sees only ahead; once it knows of the player it keeps track all round.
+    if (!Engaged() && distance > 0.0f) {
+        const Vec3 facing = DirectionFromAngles(yaw_, 0.0f);
+        const float ground = LengthXZ(toward);
+        const float cosine = ground > 0.0f ? (facing.x * toward.x + facing.z * toward.z) / ground : 1.0f;
+        if (cosine < std::cos(sightAngle * 3.14159265f / 180.0f)) return;
     }
-    attackTimer_ += deltaTime;
-    if (attackTimer_ + kTimeSlack < attackInterval) return;
-    // One attack a frame at most, so a zero interval cannot loop.
-    attackTimer_ = std::max(0.0f, attackTimer_ - std::max(attackInterval, 0.0f));
-    player->ApplyDamage(attackDamage);
+    if (!arena.LineClear(eye, target)) return;
+    sees_ = true;
+    lastSeen_ = now_;
+    lastKnown_ = playerFeet;
+    knowsWhere_ = true;
+}
+
+EnemyReflexes EnemyNpc::Reflexes() const {
+    return {reactionTime, attackRange, meleeRange, coverSeconds, EnemyReflexes{}.giveUpSeconds};
+}
+
+EnemySenses EnemyNpc::Senses() const {
+    EnemySenses s;
+    s.alive = alive;
+    s.playerAlive = playerPart_ == nullptr || !playerPart_->IsDead();
+    s.seesPlayer = sees_;
+    s.heardNoise = heard_;
+    s.hurt = coverHealth > 0.0f && hitPoints <= coverHealth * startHitPoints_;
+    s.coverReady = now_ >= coverReadyAt_;
+    s.hasPatrol = !patrol.empty();
+    s.atDestination = planned_ && !needPlan_ && cornerIndex_ >= cornerCount_;
+    s.playerDistance = playerDistance_;
+    s.secondsInState = stateSeconds_;
+    s.secondsSinceSeen = static_cast<float>(now_ - lastSeen_);
+    return s;
+}
+
+void EnemyNpc::Decide() {
+    const EnemyReflexes reflexes = Reflexes();
+    for (int i = 0; i < kMaxStateSwitches; ++i) {
+        const EnemyState next = NextEnemyState(state_, Senses(), reflexes);
+        if (next == state_) break;
+        log_.Add(GetEngine().FrameCount(), state_, next);
+        state_ = next;
+        stateSeconds_ = 0.0f;
+        Enter(next);
+    }
+    heard_ = false;
+}
+
+void EnemyNpc::Enter(EnemyState state) {
+    switch (state) {
+        case EnemyState::Idle:
+            cornerCount_ = cornerIndex_ = 0;
+            needPlan_ = planned_ = false;
+            break;
+        case EnemyState::Patrol:
+            if (!patrol.empty()) PlanTo(patrol[patrolIndex_ % patrol.size()]);
+            break;
+        case EnemyState::Alerted:
+            if (knowsWhere_) Face(lastKnown_);
+            break;
+        case EnemyState::Chase:
+            PlanTo(knowsWhere_ ? lastKnown_ : player_->Feet());
+            break;
+        case EnemyState::Attack:
+            attackCooldown_ = 0.0f;
+            break;
+        case EnemyState::Melee:
+            meleeTimer_ = 0.0f;
+            break;
+        case EnemyState::Cover: {
+            coverReadyAt_ = now_ + kCoverRetrySeconds;
+            const std::optional<Vec3> spot = arena_->FindCover(Feet(), player_->Eye(), kCoverSearchRadius);
+            if (spot) {
+                PlanTo(*spot);
+            } else {
+                // Nowhere to hide: the next choice goes back to the fight.
+                stateSeconds_ = coverSeconds;
+            }
+            break;
+        }
+        case EnemyState::Dead: break;
+    }
+}
+
+void EnemyNpc::Act(float deltaTime) {
+    switch (state_) {
+        case EnemyState::Idle:
+        case EnemyState::Dead: return;
+        case EnemyState::Patrol:
+            if (patrol.empty()) return;
+            if (planned_ && !needPlan_ && cornerIndex_ >= cornerCount_) {
+                patrolIndex_ = (patrolIndex_ + 1) % patrol.size();
+                PlanTo(patrol[patrolIndex_]);
+            }
+            FollowPath(walkSpeed, deltaTime);
+            return;
+        case EnemyState::Alerted:
+            if (knowsWhere_) Face(lastKnown_);
+            return;
+        case EnemyState::Chase: {
+            const Vec3 target = sees_ ? player_->Feet() : lastKnown_;
+            if (DistanceXZ(target, pathGoal_) > kReplanDistance && now_ - lastPlan_ >= kReplanSeconds) PlanTo(target);
+            FollowPath(runSpeed, deltaTime);
+            return;
+        }
+        case EnemyState::Attack:
+            Face(player_->Feet());
+            attackCooldown_ -= deltaTime;
+            if (attackCooldown_ <= kTimeSlack && sees_) {
+                attackCooldown_ += std::max(fireInterval, kTimeSlack);
+                Shoot();
+            }
+            if (attackCooldown_ < 0.0f) attackCooldown_ = 0.0f;
+            return;
+        case EnemyState::Melee:
+            Face(player_->Feet());
+            meleeTimer_ += deltaTime;
+            if (meleeTimer_ + kTimeSlack >= meleeInterval) {
+                // One strike a frame at most, so a zero interval cannot loop.
+                meleeTimer_ = std::max(0.0f, meleeTimer_ - std::max(meleeInterval, 0.0f));
+                Strike();
+            }
+            return;
+        case EnemyState::Cover:
+            FollowPath(runSpeed, deltaTime);
+            if (cornerIndex_ >= cornerCount_) Face(player_->Feet());
+            return;
+    }
+}
+
+// ---------------------------------------------------------------- moving
+
+void EnemyNpc::PlanTo(const Vec3& goal) {
+    pathGoal_ = goal;
+    needPlan_ = true;
+}
+
+void EnemyNpc::FollowPath(float speed, float deltaTime) {
+    if (needPlan_) {
+        bool complete = false;
+        const std::optional<std::size_t> count = arena_->PlanPath(Feet(), pathGoal_, corners_, complete);
+        if (!count) return;  // no search left this frame: wait for the next
+        needPlan_ = false;
+        planned_ = true;
+        lastPlan_ = now_;
+        cornerCount_ = *count;
+        cornerIndex_ = 0;
+    }
+    Vec3 feet = Feet();
+    float step = std::max(speed, 0.0f) * deltaTime;
+    bool moved = false;
+    while (step > 0.0f && cornerIndex_ < cornerCount_) {
+        const Vec3 corner = corners_[cornerIndex_];
+        const float left = Distance(feet, corner);
+        if (left <= step) {
+            feet = corner;
+            step -= left;
+            ++cornerIndex_;
+        } else {
+            Face(corner);
+            feet += (corner - feet) * (step / left);
+            step = 0.0f;
+        }
+        moved = true;
+    }
+    if (moved) SetFeet(feet);
+    if (cornerIndex_ >= cornerCount_ && DistanceXZ(feet, pathGoal_) > kArrivalDistance && planned_) {
+        // The path ended short of the goal (a partial path): stand there until the next plan.
+        cornerCount_ = cornerIndex_;
+    }
+}
+
+void EnemyNpc::Face(const Vec3& point) {
+    const Vec3 toward = point - Feet();
+    if (LengthXZ(toward) < 0.01f) return;
+    yaw_ = YawOf(toward);
+    Node().rotation.y = yaw_;
+    if (slot_ >= 0) arena_->PoseEnemy(slot_, Feet(), yaw_);
+}
+
+void EnemyNpc::SetFeet(const Vec3& feet) {
+    Node().position = feet - parentOffset_;
+    Node().rotation.y = yaw_;
+    if (slot_ >= 0) arena_->PoseEnemy(slot_, feet, yaw_);
+}
+
+// ---------------------------------------------------------------- fighting
+
+void EnemyNpc::Shoot() {
+    ++shotsFired_;
+    const Vec3 eye = Feet() + Vec3{0.0f, kEyeHeight, 0.0f};
+    arena_->MakeNoise(eye, kShotNoiseRadius);
+    // The line was clear when it last looked, an instant ago: the shot goes where it saw.
+    const float chance = HitChance(playerDistance_, player_->IsMoving());
+    if (!GetEngine().GetRandom().Chance(chance)) return;
+    if (FpsPlayer* part = playerPart_.Get()) part->ApplyDamageFrom(damage, eye);
+}
+
+void EnemyNpc::Strike() {
+    if (FpsPlayer* part = playerPart_.Get()) part->ApplyDamageFrom(meleeDamage, Feet() + Vec3{0.0f, kChestHeight, 0.0f});
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 namespace platform {
 
 // The player's look camera (on "FPS Camera"): look sensitivity and the look angles, in degrees,
-// which a window front end turns with the mouse or touch.
+// relative to the player object, which the player's controller turns by its input.
 class FpsCamera : public Component {
 public:
     // Pitch stops short of straight up and down, where yaw would lose its meaning.
@@ -20,6 +20,8 @@ public:
     // Turns by a look input (horizontal, vertical), scaled by the sensitivity; non-finite input
     // is ignored. The object's rotation follows (x = -pitch, y = yaw).
     void Look(float horizontal, float vertical);
+    // Sets both angles at once (yaw brought into 0..360, pitch held short of vertical).
+    void SetAngles(float yawDegrees, float pitchDegrees);
 };
 
 }  // namespace platform

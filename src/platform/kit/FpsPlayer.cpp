@@ -15,9 +15,16 @@ void FpsPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {
     hitPoints = std::min(hitPoints + healAmt, maximumHitPoints);
 }
 
+void FpsPlayer::ApplyDamageFrom(float damage, const Vec3& source) {
+    if (dead_ || !std::isfinite(damage) || damage <= 0.0f) return;
+    lastDamageSource_ = source;
+    ApplyDamage(damage);
+}
+
 void FpsPlayer::ApplyDamage(float damage) {
     if (dead_ || !std::isfinite(damage) || damage <= 0.0f) return;
     hitPoints -= damage;
+    ++hitsTaken_;
     if (SceneNode* overlay = painFadeObj.Get()) {
         overlay->SetActive(true);
         painFadeLeft_ = kPainFadeSeconds;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
 namespace platform {
@@ -28,6 +31,11 @@ public:
     // points become 0 and the level hears LevelFaild, once. A dead player takes no more damage;
     // a negative or non-finite amount does nothing.
     void ApplyDamage(float damage);
+    // ApplyDamage from a place of the world: the front end shows where the hurt came from.
+    void ApplyDamageFrom(float damage, const Vec3& source);
+    // Where the last damage came from, and a count that rises with every hit taken.
+    [[nodiscard]] const Vec3& LastDamageSource() const { return lastDamageSource_; }
+    [[nodiscard]] std::uint64_t HitsTaken() const { return hitsTaken_; }
     [[nodiscard]] bool IsDead() const { return dead_; }
     // The hunger-and-thirst flag of the last heal.
     [[nodiscard]] bool LastHealWasHungryThirsty() const { return lastHealHungryThirsty_; }
@@ -43,6 +51,8 @@ private:
     bool dead_ = false;
     bool lastHealHungryThirsty_ = false;
     float painFadeLeft_ = 0.0f;  // real seconds until the overlay goes
+    Vec3 lastDamageSource_{};
+    std::uint64_t hitsTaken_ = 0;
 };
 
 }  // namespace platform

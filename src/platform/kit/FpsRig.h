@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Math.h"
+#include "platform/kit/EnemyBrain.h"
+
 namespace platform {
 
 class Engine;
@@ -11,6 +14,7 @@ class FpsCamera;
 class FpsPlayer;
 class FpsRigEvents;
 class FpsWeapons;
+class PlayerController;
 class SceneNode;
 
 // The character kit as the rest of the game reaches it: the player object and its parts, the
@@ -35,6 +39,20 @@ public:
         int clip = 0;  // rounds in the clip
         friend bool operator==(const WeaponSlotState&, const WeaponSlotState&) = default;
     };
+    // An enemy as the console reports it.
+    struct EnemyStatus {
+        bool alive = false;
+        EnemyState state = EnemyState::Idle;
+        float distance = 0.0f;  // from the player's feet to the enemy's
+        bool seen = false;      // the line from the player's eye to its chest is clear
+    };
+    // The player as the console reports it.
+    struct PlayerStatus {
+        Vec3 feet;
+        float hitPoints = 0.0f;
+        int slot = 0;    // the slot in hand
+        int rounds = 0;  // in the clip of the gun in hand (grenades held, for the grenade)
+    };
 
     FpsRig() = delete;
 
@@ -47,6 +65,8 @@ public:
     [[nodiscard]] static FpsCamera& Camera(Engine& engine);
     // PlayerPart, or null when the scene has none.
     [[nodiscard]] static FpsPlayer* FindPlayerPart(Engine& engine);
+    // The player's controller, on the player object itself.
+    [[nodiscard]] static PlayerController& Controller(Engine& engine);
 
     // --- the enemies ---
     // The enemies of the level being played, alive or dead, in tree order: every EnemyNpc of the
@@ -64,6 +84,16 @@ public:
     static void HurtPlayer(Engine& engine, float hitPoints);
     [[nodiscard]] static float PlayerHitPoints(Engine& engine);
     [[nodiscard]] static WeaponSlotState WeaponState(Engine& engine, int slot);
+    // Turns the view at once toward the middle of `body` (a body-part name; empty: the chest) of
+    // enemy `index`.
+    static void AimAtEnemy(Engine& engine, int index, const std::string& body);
+    [[nodiscard]] static std::vector<EnemyStatus> EnemyStatuses(Engine& engine);
+    [[nodiscard]] static PlayerStatus PlayerState(Engine& engine);
+    // The body-part names the level's enemies carry, in the first enemy's order.
+    [[nodiscard]] static std::vector<std::string> BodyPartNames(Engine& engine);
+    // Where a body part of an enemy sits in the world now; throws std::invalid_argument when
+    // the enemy has no part of that name.
+    [[nodiscard]] static Vec3 BodyPartCentre(const EnemyNpc& enemy, const std::string& body);
 
     // --- reports to the level ---
     // The first component of the active "GameController" object that hears the kit, or null.

@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "platform/engine/SceneNode.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsRig.h"
 #include "platform/kit/WeaponBehavior.h"
 
 namespace platform {
@@ -41,40 +39,6 @@ void FpsWeapons::OnStart() {
         if (SelectWeapon(slot)) return;
     }
     currentWeapon = kNoWeapon;
-}
-
-bool FpsWeapons::FireAt(EnemyNpc& enemy, const std::string& bodyPart, float distance) {
-    FpsRig::RequireDistance(distance);
-    WeaponBehavior* weapon = CurrentWeaponBehavior();
-    if (weapon == nullptr || !weapon->haveWeapon) return false;
-    if (weapon->isGrenade) return Throw(*weapon, enemy, distance);
-
-    if (weapon->bulletsLeft <= 0) weapon->Reload();
-    if (!weapon->Fire()) return false;
-    if (weapon->bulletsLeft <= 0) weapon->Reload();
-    if (weapon->Reaches(distance)) {
-        const float factor = bodyPart == kHeadShotPart ? kHeadShotFactor : 1.0f;
-        enemy.TakeHit(weapon->damage * factor, bodyPart, distance, Attacker());
-    }
-    return true;
-}
-
-bool FpsWeapons::ThrowGrenadeAt(EnemyNpc& enemy, float distance) {
-    FpsRig::RequireDistance(distance);
-    WeaponBehavior& grenade = WeaponAt(kGrenadeSlot);
-    if (!grenade.haveWeapon) return false;
-    return Throw(grenade, enemy, distance);
-}
-
-bool FpsWeapons::Throw(WeaponBehavior& grenade, EnemyNpc& enemy, float distance) {
-    if (!grenade.ThrowGrenade()) return false;
-    if (grenade.Reaches(distance)) enemy.TakeHit(grenade.damage, kGrenadeHitBody, distance, Attacker());
-    return true;
-}
-
-SceneNode* FpsWeapons::Attacker() const {
-    SceneNode* parent = Node().Parent();
-    return parent != nullptr ? parent : &Node();
 }
 
 }  // namespace platform

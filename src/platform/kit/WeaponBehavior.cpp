@@ -35,6 +35,10 @@ bool WeaponBehavior::ThrowGrenade() {
 
 bool WeaponBehavior::Reaches(float distance) const { return range <= 0.0f || distance <= range; }
 
+float WeaponBehavior::FireInterval() const { return fireRate > 0.0f ? 1.0f / fireRate : 0.0f; }
+
+bool WeaponBehavior::CanReload() const { return !isGrenade && ammo > 0 && bulletsLeft < bulletsPerClip; }
+
 void WeaponBehavior::PlaySound() const {
     if (auto* source = Node().GetComponent<AudioSource>()) source->Play();
 }

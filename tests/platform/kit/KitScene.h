@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/kit/Arena.h"
+#include "platform/kit/ArenaSolid.h"
 #include "platform/kit/BodyPart.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsCamera.h"
@@ -14,6 +17,7 @@
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/FpsRigEvents.h"
 #include "platform/kit/FpsWeapons.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/sound/SoundPlayer.h"
@@ -46,29 +50,36 @@ enum class Controller { Listening, Silent, Missing };
 
 // A level scene built in code, as the level scenes lay the kit out:
 //   GameController                 RecordingLevel
-//   Player                         at the origin
-//     FPS Weapons                  11 slots: 2 primary (clip 3 of 3, 5 spare, damage 30, range 100),
-//                                  4 secondary (clip 2 of 6, 10 spare), 10 grenade (2, damage 200,
-//                                  range 20); the rest not owned. firstWeapon 2
-//     FPS Camera
+//   Player                         PlayerController, at the origin facing +z
+//     FPS Weapons                  11 slots: 2 primary (clip 3 of 3, 5 spare, damage 30, range 100,
+//                                  10 rounds a second, no spread, instant reload), 4 secondary
+//                                  (clip 2 of 6, 10 spare, damage 20, range 50), 10 grenade (2,
+//                                  damage 200, blast radius 20); the rest not owned. firstWeapon 2
+//     FPS Camera                   at eye height 1.6
 //     FPS Player                   overlay, crosshair and hit marker on HUD
 //   HUD / PainFade (inactive), Crosshair, Hitmarker
 //   AllLevels
 //     Level0 (inactive) / LevelEnemy / Ghost
-//     Level1 at x 5 / PlayerPosition, LevelEnemy / Enemy0 (local x 5), Enemy1
-// Every enemy has the body parts NeckHead, Chest and Legs. The SoundPlayer is a service.
-// Creation steps have run; no frame has.
+//     Level1 at x 5                Arena
+//       PlayerPosition
+//       LevelEnemy / Enemy0 (local x 5: world x 10, facing +z), Enemy1 (world x 0, z 30)
+//       Geometry / Floor           an 80 x 80 floor whose top is at height 0 (world x 5)
+// Every enemy has the body parts NeckHead, Chest and Legs, and the EnemyNpc defaults; neither
+// sees the player at the start (one looks past it, one away from it), but both hear a shot.
+// The SoundPlayer is a service. Creation steps have run; no frame has: AddSolid before the
+// first frame, when the arena is built.
 class KitScene {
 public:
-    explicit KitScene(Controller controller = Controller::Listening) {
+    explicit KitScene(Controller listener = Controller::Listening, std::uint64_t seed = 1) : engine(prefs, seed) {
         engine.GetServices().Provide<platform::SoundPlayer>(&sound);
         auto scene = std::make_unique<platform::Scene>("Level");
 
         SceneNode& gc = scene->AddRoot(engine, "GameController");
-        if (controller == Controller::Listening) events = &gc.AddComponent<RecordingLevel>();
-        if (controller == Controller::Missing) gc.SetName("Director");
+        if (listener == Controller::Listening) events = &gc.AddComponent<RecordingLevel>();
+        if (listener == Controller::Missing) gc.SetName("Director");
 
         player = &scene->AddRoot(engine, "Player");
+        controller = &player->AddComponent<platform::PlayerController>();
         SceneNode& weaponsNode = player->AddChild("FPS Weapons");
         weapons = &weaponsNode.AddComponent<platform::FpsWeapons>();
         for (int slot = 0; slot < platform::FpsWeapons::kMinimumSlots; ++slot) {
@@ -87,7 +98,9 @@ public:
         grenade.range = 20.0f;
         weapons->firstWeapon = 2;
 
-        camera = &player->AddChild("FPS Camera").AddComponent<platform::FpsCamera>();
+        SceneNode& cameraNode = player->AddChild("FPS Camera");
+        cameraNode.position = {0.0f, 1.6f, 0.0f};
+        camera = &cameraNode.AddComponent<platform::FpsCamera>();
         playerPart = &player->AddChild("FPS Player").AddComponent<platform::FpsPlayer>();
 
         SceneNode& hud = scene->AddRoot(engine, "HUD");
@@ -103,14 +116,41 @@ public:
         AddEnemy(level0->AddChild("LevelEnemy"), "Ghost");
         level1 = &levels.AddChild("Level1");
         level1->position = {5.0f, 0.0f, 0.0f};
+        arena = &level1->AddComponent<platform::Arena>();
         level1->AddChild("PlayerPosition");
         SceneNode& enemies = level1->AddChild("LevelEnemy");
         enemy0 = &AddEnemy(enemies, "Enemy0");
         enemy0->Node().position = {5.0f, 0.0f, 0.0f};
         enemy1 = &AddEnemy(enemies, "Enemy1");
         enemy1->Node().position = {-5.0f, 0.0f, 30.0f};
+        geometry = &level1->AddChild("Geometry");
+        AddSolid("Floor", {0.0f, -0.25f, 0.0f}, {80.0f, 0.5f, 80.0f});
 
         engine.SwitchScene(std::move(scene));
+    }
+
+    // A solid of the arena, placed in the level's frame (the level sits at world x 5).
+    SceneNode& AddSolid(const std::string& name, platform::Vec3 centre, platform::Vec3 size, float yaw = 0.0f,
+                        platform::ArenaSolid::Shape shape = platform::ArenaSolid::Shape::Box) {
+        SceneNode& node = geometry->AddChild(name);
+        node.position = centre;
+        node.localScale = size;
+        node.rotation.y = yaw;
+        node.AddComponent<platform::ArenaSolid>().shape = shape;
+        return node;
+    }
+    // Turns the player's view at `part` of `enemy` and fires one round this frame.
+    void ShootAt(platform::EnemyNpc& enemy, const std::string& part) {
+        controller->AimAt(platform::FpsRig::BodyPartCentre(enemy, part));
+        controller->FireOnce();
+        RunFrames(1);
+    }
+    // Keeps both enemies from noticing anything: no sight, no hearing.
+    void Blindfold() {
+        for (platform::EnemyNpc* enemy : {enemy0, enemy1}) {
+            enemy->sightRange = 0.0f;
+            enemy->hearingRange = 0.0f;
+        }
     }
 
     void Arm(int slot, int clip, int perClip, int spare, float damage, float range) {
@@ -121,6 +161,7 @@ public:
         weapon.ammo = spare;
         weapon.damage = damage;
         weapon.range = range;
+        weapon.fireRate = 10.0f;
     }
     platform::WeaponBehavior& Weapon(int slot) { return weapons->WeaponAt(slot); }
 
@@ -133,9 +174,12 @@ public:
 
     platform::MemoryPrefsStore prefs;
     platform::SoundPlayer sound;
-    platform::Engine engine{prefs};
+    platform::Engine engine;
     RecordingLevel* events = nullptr;  // null unless Controller::Listening
     SceneNode* player = nullptr;
+    platform::PlayerController* controller = nullptr;
+    platform::Arena* arena = nullptr;
+    SceneNode* geometry = nullptr;
     platform::FpsWeapons* weapons = nullptr;
     platform::FpsCamera* camera = nullptr;
     platform::FpsPlayer* playerPart = nullptr;

@@ -90,16 +90,20 @@ protected:
 
 TEST_F(KitTypesTest, EveryKitTypeIsRegisteredByItsName) {
     for (const char* type :
-         {"FpsPlayer", "FpsWeapons", "WeaponBehavior", "FpsCamera", "EnemyNpc", "BodyPart", "AudioSource"}) {
+         {"FpsPlayer", "FpsWeapons", "WeaponBehavior", "FpsCamera", "EnemyNpc", "BodyPart", "AudioSource",
+          "PlayerController", "Arena", "ArenaSolid", "ArenaStyle"}) {
         EXPECT_NE(registry_.FindComponent(type), nullptr) << type;
     }
 }
 
 TEST_F(KitTypesTest, ASceneFileSetsUpThePlayerWeaponsAndEnemies) {
     Load(R"({"haveWeapon": true, "ammo": 60, "bulletsLeft": 30, "bulletsPerClip": 30, "damage": 25, "range": 80,
+             "fireRate": 11, "spread": 1.5, "reloadTime": 2.2, "pellets": 1, "weaponClass": "Rifle",
              "weaponName": "AK"})",
-         R"({"hitPoints": 150, "behaviourEnabled": true, "walkSpeed": 3, "attackRange": 4, "attackDamage": 5,
-             "attackInterval": 2})");
+         R"({"hitPoints": 150, "walkSpeed": 3, "runSpeed": 5, "sightRange": 40, "sightAngle": 70,
+             "hearingRange": 20, "reactionTime": 0.4, "accuracy": 0.7, "damage": 9, "fireInterval": 0.8,
+             "attackRange": 30, "meleeRange": 2, "meleeDamage": 5, "meleeInterval": 2, "coverHealth": 0.3,
+             "coverSeconds": 4, "patrol": [[1, 0, 2], [3, 0, 4]]})");
     platform::FpsWeapons& weapons = platform::FpsRig::Weapons(engine_);
     ASSERT_EQ(weapons.SlotCount(), 11);
     const platform::WeaponBehavior& ak = weapons.WeaponAt(2);
@@ -110,6 +114,10 @@ TEST_F(KitTypesTest, ASceneFileSetsUpThePlayerWeaponsAndEnemies) {
     EXPECT_EQ(ak.bulletsPerClip, 30);
     EXPECT_FLOAT_EQ(ak.damage, 25.0f);
     EXPECT_FLOAT_EQ(ak.range, 80.0f);
+    EXPECT_FLOAT_EQ(ak.fireRate, 11.0f);
+    EXPECT_FLOAT_EQ(ak.spread, 1.5f);
+    EXPECT_FLOAT_EQ(ak.reloadTime, 2.2f);
+    EXPECT_EQ(ak.weaponClass, platform::WeaponBehavior::WeaponClass::Rifle);
     EXPECT_EQ(ak.weaponName, "AK");
     EXPECT_EQ(&weapons.WeaponAt(10).Node(), engine_.FindByPath("/Player/FPS Weapons/W10"));
     EXPECT_EQ(weapons.firstWeapon, 2);
@@ -129,12 +137,24 @@ TEST_F(KitTypesTest, ASceneFileSetsUpThePlayerWeaponsAndEnemies) {
 
     const auto enemies = platform::FpsRig::LevelEnemies(engine_);
     ASSERT_EQ(enemies.size(), 1u);
-    EXPECT_FLOAT_EQ(enemies[0]->hitPoints, 150.0f);
-    EXPECT_TRUE(enemies[0]->behaviourEnabled);
-    EXPECT_FLOAT_EQ(enemies[0]->walkSpeed, 3.0f);
-    EXPECT_FLOAT_EQ(enemies[0]->attackRange, 4.0f);
-    EXPECT_FLOAT_EQ(enemies[0]->attackDamage, 5.0f);
-    EXPECT_FLOAT_EQ(enemies[0]->attackInterval, 2.0f);
+    const platform::EnemyNpc& enemy = *enemies[0];
+    EXPECT_FLOAT_EQ(enemy.hitPoints, 150.0f);
+    EXPECT_FLOAT_EQ(enemy.walkSpeed, 3.0f);
+    EXPECT_FLOAT_EQ(enemy.runSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(enemy.sightRange, 40.0f);
+    EXPECT_FLOAT_EQ(enemy.sightAngle, 70.0f);
+    EXPECT_FLOAT_EQ(enemy.hearingRange, 20.0f);
+    EXPECT_FLOAT_EQ(enemy.reactionTime, 0.4f);
+    EXPECT_FLOAT_EQ(enemy.accuracy, 0.7f);
+    EXPECT_FLOAT_EQ(enemy.damage, 9.0f);
+    EXPECT_FLOAT_EQ(enemy.fireInterval, 0.8f);
+    EXPECT_FLOAT_EQ(enemy.attackRange, 30.0f);
+    EXPECT_FLOAT_EQ(enemy.meleeRange, 2.0f);
+    EXPECT_FLOAT_EQ(enemy.meleeDamage, 5.0f);
+    EXPECT_FLOAT_EQ(enemy.meleeInterval, 2.0f);
+    EXPECT_FLOAT_EQ(enemy.coverHealth, 0.3f);
+    EXPECT_FLOAT_EQ(enemy.coverSeconds, 4.0f);
+    EXPECT_EQ(enemy.patrol, (std::vector<platform::Vec3>{{1, 0, 2}, {3, 0, 4}}));
     EXPECT_EQ(enemies[0]->BodyPartNames(), std::vector<std::string>{"NeckHead"});
 
     engine_.Frame();
@@ -152,7 +172,11 @@ TEST_F(KitTypesTest, BadDesignerValuesStopTheLoadNamingThePlace) {
         {R"({"bulletsLeft": -3})", "{}", "/WeaponBehavior/bulletsLeft: bulletsLeft must be 0 or more, not -3"},
         {R"({"range": -0.5})", "{}", "/WeaponBehavior/range: range must be 0 or more, not -0.5"},
         {"{}", R"({"hitPoints": 0})", "/EnemyNpc/hitPoints: hitPoints must be above 0, not 0"},
-        {"{}", R"({"attackInterval": 0})", "/EnemyNpc/attackInterval: attackInterval must be above 0, not 0"},
+        {"{}", R"({"meleeInterval": 0})", "/EnemyNpc/meleeInterval: meleeInterval must be above 0, not 0"},
+        {"{}", R"({"accuracy": 1.5})", "/EnemyNpc/accuracy: accuracy must be within 0..1, not 1.5"},
+        {"{}", R"({"sightAngle": 200})", "/EnemyNpc/sightAngle: sightAngle must be an angle of 0 up to 180 degrees, not 200"},
+        {R"({"fireRate": 0})", "{}", "/WeaponBehavior/fireRate: fireRate must be above 0, not 0"},
+        {R"({"pellets": 0})", "{}", "/WeaponBehavior/pellets: pellets must be 1 up to 32, not 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wantEnd);

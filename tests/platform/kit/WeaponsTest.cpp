@@ -1,3 +1,4 @@
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -8,12 +9,13 @@ namespace kittest {
 namespace {
 
 using platform::FpsWeapons;
+using platform::Vec3;
 
 TEST_F(KitTest, FiringSpendsTheClipAndReloadsFromSpareAmmunition) {
     struct Case {
         const char* name;
         int clip, perClip, spare, shots;
-        int wantShotsLeft, wantClip, wantSpare;
+        int wantRounds, wantClip, wantSpare;
     };
     const Case cases[] = {
         {"emptying the clip reloads it", 3, 3, 5, 3, 3, 3, 2},
@@ -25,33 +27,51 @@ TEST_F(KitTest, FiringSpendsTheClipAndReloadsFromSpareAmmunition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KitScene scene;
+        scene.Blindfold();
         scene.RunFrames(1);
         scene.Arm(2, c.clip, c.perClip, c.spare, 1.0f, 100.0f);
         scene.enemy0->hitPoints = 1000.0f;
-        int shotsLeft = 0;
-        for (int i = 0; i < c.shots; ++i) shotsLeft += scene.weapons->FireAt(*scene.enemy0, "Chest", 10.0f) ? 1 : 0;
-        EXPECT_EQ(shotsLeft, c.wantShotsLeft);
+        for (int i = 0; i < c.shots; ++i) {
+            scene.ShootAt(*scene.enemy0, "Chest");
+            scene.RunFrames(6);  // past the gun's interval
+        }
+        EXPECT_EQ(scene.controller->RoundsFired(), c.wantRounds);
         EXPECT_EQ(scene.Weapon(2).bulletsLeft, c.wantClip);
         EXPECT_EQ(scene.Weapon(2).ammo, c.wantSpare);
-        EXPECT_FLOAT_EQ(scene.enemy0->hitPoints, 1000.0f - static_cast<float>(c.wantShotsLeft));
+        EXPECT_FLOAT_EQ(scene.enemy0->hitPoints, 1000.0f - static_cast<float>(c.wantRounds));
     }
 }
 
 TEST_F(KitTest, ShotBeyondTheWeaponsRangeSpendsARoundAndMisses) {
+    // Enemy0's chest is 10 units from the eye, straight across.
+    kit.Blindfold();
     kit.RunFrames(1);
-    EXPECT_TRUE(kit.weapons->FireAt(*kit.enemy0, "NeckHead", 100.5f));
+    kit.Weapon(2).range = 9.5f;
+    kit.ShootAt(*kit.enemy0, "Chest");
     EXPECT_EQ(kit.Weapon(2).bulletsLeft, 2);
     EXPECT_FLOAT_EQ(kit.enemy0->hitPoints, 100.0f);
-    EXPECT_TRUE(kit.weapons->FireAt(*kit.enemy0, "Chest", 100.0f));
+    EXPECT_FALSE(kit.controller->LastShot().hitEnemy);
+    kit.RunFrames(6);
+    kit.Weapon(2).range = 10.5f;
+    kit.ShootAt(*kit.enemy0, "Chest");
     EXPECT_FLOAT_EQ(kit.enemy0->hitPoints, 70.0f);
+    EXPECT_TRUE(kit.controller->LastShot().hitEnemy);
+    EXPECT_EQ(kit.controller->LastShot().part, "Chest");
 }
 
-TEST_F(KitTest, BadDistanceIsRefusedBeforeAnyRoundIsSpent) {
+TEST_F(KitTest, BadInputIsIgnoredAndSpendsNothing) {
+    kit.Blindfold();
     kit.RunFrames(1);
-    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-        EXPECT_THROW((void)kit.weapons->FireAt(*kit.enemy0, "Chest", bad), std::invalid_argument);
-        EXPECT_THROW((void)kit.weapons->ThrowGrenadeAt(*kit.enemy0, bad), std::invalid_argument);
-    }
+    const Vec3 feet = kit.controller->Feet();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    kit.controller->LookAt(nan, 0.0f);
+    kit.controller->LookAt(0.0f, inf);
+    EXPECT_FLOAT_EQ(kit.controller->ViewYaw(), 0.0f);
+    kit.controller->SetInput({nan, inf, nan, -inf, false});
+    kit.RunFrames(10);
+    EXPECT_EQ(kit.controller->Feet(), feet);
+    EXPECT_FLOAT_EQ(kit.controller->ViewYaw(), 0.0f);
     EXPECT_EQ(kit.Weapon(2).bulletsLeft, 3);
     EXPECT_EQ(kit.Weapon(FpsWeapons::kGrenadeSlot).ammo, 2);
 }
@@ -93,7 +113,7 @@ TEST_F(KitTest, OnlyOwnedWeaponsCanBeTakenInHand) {
     int inHand = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        EXPECT_EQ(kit.weapons->SelectWeapon(c.slot), c.taken);
+        EXPECT_EQ(kit.controller->SwitchTo(c.slot), c.taken);
         if (c.taken) inHand = c.slot;
         EXPECT_EQ(kit.weapons->currentWeapon, inHand);
         EXPECT_EQ(kit.weapons->CurrentWeaponBehavior(), &kit.Weapon(inHand));
@@ -124,7 +144,9 @@ TEST(FpsWeaponsStartTest, StartTakesTheFirstWeaponIfOwnedElseTheFirstOwned) {
         EXPECT_EQ(scene.weapons->currentWeapon, c.wantInHand);
         if (c.ownNone) {
             EXPECT_EQ(scene.weapons->CurrentWeaponBehavior(), nullptr);
-            EXPECT_FALSE(scene.weapons->FireAt(*scene.enemy0, "Chest", 1.0f));
+            scene.ShootAt(*scene.enemy0, "Chest");
+            EXPECT_EQ(scene.controller->RoundsFired(), 0);
+            EXPECT_FALSE(scene.controller->FireOncePending());
         }
     }
 }
@@ -147,40 +169,112 @@ TEST_F(KitTest, WeaponAtIsCheckedWithAClearMessage) {
     EXPECT_FALSE(kit.weapons->SelectWeapon(5));
 }
 
-TEST_F(KitTest, GrenadesComeFromSlotTenAndKillByBlast) {
+// The gun's own numbers decide how it shoots: the round's damage (four times on the head), its
+// fire rate held and pulled, its magazine, its reload time and its spread.
+TEST_F(KitTest, EachGunsDataIsWhatItShootsWith) {
+    kit.Blindfold();
+    kit.enemy0->hitPoints = 10000.0f;
     kit.RunFrames(1);
-    EXPECT_TRUE(kit.weapons->ThrowGrenadeAt(*kit.enemy1, 25.0f));  // beyond its reach: spent, no harm
-    EXPECT_FLOAT_EQ(kit.enemy1->hitPoints, 100.0f);
-    EXPECT_TRUE(kit.weapons->ThrowGrenadeAt(*kit.enemy1, 8.0f));
-    EXPECT_FALSE(kit.enemy1->alive);
-    EXPECT_EQ(kit.events->deaths,
-              (std::vector<RecordingLevel::Death>{{FpsWeapons::kGrenadeHitBody, 8.0f, kit.player}}));
-    EXPECT_FALSE(kit.weapons->ThrowGrenadeAt(*kit.enemy0, 8.0f));  // none left
-    EXPECT_EQ(kit.Weapon(FpsWeapons::kGrenadeSlot).ammo, 0);
+    platform::WeaponBehavior& gun = kit.Weapon(2);
+    kit.Arm(2, 30, 30, 60, 12.0f, 100.0f);
+    gun.fireRate = 6.0f;  // every 10 frames
+    gun.reloadTime = 0.5f;
 
-    kit.Weapon(FpsWeapons::kGrenadeSlot).ammo = 3;
-    kit.Weapon(FpsWeapons::kGrenadeSlot).haveWeapon = false;
-    EXPECT_FALSE(kit.weapons->ThrowGrenadeAt(*kit.enemy0, 8.0f));
-    EXPECT_EQ(kit.Weapon(FpsWeapons::kGrenadeSlot).ammo, 3);
-    EXPECT_EQ(kit.Weapon(2).bulletsLeft, 3);  // the gun in hand was not touched
+    // Damage: 12 on the chest, 48 on the head.
+    kit.ShootAt(*kit.enemy0, "Chest");
+    EXPECT_FLOAT_EQ(kit.enemy0->hitPoints, 9988.0f);
+    kit.RunFrames(10);
+    kit.ShootAt(*kit.enemy0, "NeckHead");
+    EXPECT_FLOAT_EQ(kit.enemy0->hitPoints, 9940.0f);
+    EXPECT_TRUE(kit.controller->LastShot().headShot);
+
+    // Held with automatic fire on: one round now, then one every 10 frames exactly.
+    kit.RunFrames(10);
+    kit.controller->AimAt(platform::FpsRig::BodyPartCentre(*kit.enemy0, "Chest"));
+    const int before = kit.controller->RoundsFired();
+    platform::PlayerInput held;
+    held.fire = true;
+    kit.controller->SetInput(held);
+    std::vector<int> shotFrames;
+    for (int frame = 0; frame < 41; ++frame) {
+        const int rounds = kit.controller->RoundsFired();
+        kit.RunFrames(1);
+        if (kit.controller->RoundsFired() != rounds) shotFrames.push_back(frame);
+    }
+    EXPECT_EQ(shotFrames, (std::vector<int>{0, 10, 20, 30, 40}));
+    EXPECT_EQ(kit.controller->RoundsFired() - before, 5);
+
+    // Automatic fire off: a held trigger fires once; every new pull fires again.
+    kit.controller->automaticFire = false;
+    kit.controller->SetInput({});
+    kit.RunFrames(10);
+    kit.controller->SetInput(held);
+    const int pulled = kit.controller->RoundsFired();
+    kit.RunFrames(40);
+    EXPECT_EQ(kit.controller->RoundsFired(), pulled + 1);
+    kit.controller->SetInput({});
+    kit.RunFrames(1);
+    kit.controller->SetInput(held);
+    kit.RunFrames(1);
+    EXPECT_EQ(kit.controller->RoundsFired(), pulled + 2);
+    kit.controller->SetInput({});
+
+    // The magazine empties, and the reload takes its 0.5 s (30 frames) before the next round.
+    gun.bulletsLeft = 1;
+    kit.RunFrames(10);
+    kit.controller->FireOnce();
+    kit.RunFrames(1);
+    EXPECT_EQ(gun.bulletsLeft, 0);
+    EXPECT_TRUE(kit.controller->IsReloading());
+    kit.controller->FireOnce();
+    kit.RunFrames(28);
+    EXPECT_EQ(gun.bulletsLeft, 0);
+    EXPECT_TRUE(kit.controller->FireOncePending());
+    kit.RunFrames(2);
+    EXPECT_FALSE(kit.controller->IsReloading());
+    EXPECT_EQ(gun.bulletsLeft, 29);  // reloaded to 30, and the waiting round left at once
+    EXPECT_FALSE(kit.controller->FireOncePending());
 }
 
-TEST_F(KitTest, GrenadeInHandIsThrownByFireAt) {
-    kit.RunFrames(1);
-    ASSERT_TRUE(kit.weapons->SelectWeapon(FpsWeapons::kGrenadeSlot));
-    EXPECT_TRUE(kit.weapons->FireAt(*kit.enemy0, "NeckHead", 5.0f));
-    EXPECT_EQ(kit.Weapon(FpsWeapons::kGrenadeSlot).ammo, 1);
-    ASSERT_EQ(kit.events->deaths.size(), 1u);
-    EXPECT_EQ(kit.events->deaths[0].hitBody, FpsWeapons::kGrenadeHitBody);
+TEST_F(KitTest, SpreadScattersRoundsWithinTheirConeAndTheSeedRepeatsThem) {
+    auto scatter = [](std::uint64_t seed) {
+        KitScene scene(Controller::Listening, seed);
+        scene.Blindfold();
+        scene.AddSolid("Backstop", {-5.0f, 5.0f, 20.0f}, {40.0f, 10.0f, 1.0f});
+        scene.RunFrames(1);
+        scene.Arm(2, 30, 30, 0, 1.0f, 0.0f);
+        scene.Weapon(2).spread = 4.0f;
+        std::vector<Vec3> points;
+        for (int i = 0; i < 8; ++i) {
+            scene.controller->LookAt(0.0f, 0.0f);
+            scene.controller->FireOnce();
+            scene.RunFrames(6);
+            points.push_back(scene.controller->LastShot().point);
+        }
+        return points;
+    };
+    const std::vector<Vec3> first = scatter(7);
+    EXPECT_EQ(first, scatter(7));
+    EXPECT_NE(first, scatter(8));
+    // The wall's face is 19.5 units ahead of the eye: within 4 degrees of the line of sight.
+    const float reach = 19.5f * std::tan(4.0f * 3.14159265f / 180.0f) + 1e-3f;
+    bool scattered = false;
+    for (const Vec3& p : first) {
+        EXPECT_NEAR(p.z, 19.5f, 1e-3f);
+        EXPECT_LE(std::hypot(p.x, p.y - 1.6f), reach);
+        scattered = scattered || std::abs(p.x - first[0].x) > 1e-3f;
+    }
+    EXPECT_TRUE(scattered);
 }
 
 TEST_F(KitTest, ShotsPlayTheWeaponsAudioSourceOnlyWhenEnabled) {
     auto& source = kit.Weapon(2).Node().AddComponent<platform::AudioSource>();
     source.clip = platform::SoundClip("rifle_shot");
     source.volume = 0.5f;
+    kit.Blindfold();
     kit.RunFrames(1);
 
-    kit.weapons->FireAt(*kit.enemy0, "Chest", 1.0f);
+    kit.ShootAt(*kit.enemy0, "Chest");
     const auto playing = kit.sound.PlayingAudios(platform::AudioKind::Sound);
     ASSERT_EQ(playing.size(), 1u);
     EXPECT_EQ(playing[0].clip.Name(), "rifle_shot");
@@ -188,7 +282,9 @@ TEST_F(KitTest, ShotsPlayTheWeaponsAudioSourceOnlyWhenEnabled) {
     EXPECT_FALSE(playing[0].loop);
 
     source.enabled = false;
-    kit.weapons->FireAt(*kit.enemy0, "Chest", 1.0f);
+    kit.RunFrames(6);
+    kit.ShootAt(*kit.enemy0, "Chest");
+    EXPECT_EQ(kit.controller->RoundsFired(), 2);
     EXPECT_EQ(kit.sound.PlayingAudios(platform::AudioKind::Sound).size(), 1u);
 }
 
@@ -205,7 +301,7 @@ TEST(AudioSourceTest, PlaysOnStartAndStaysSilentWithoutAnAudioManager) {
     EXPECT_TRUE(playing[0].loop);
 
     platform::MemoryPrefsStore prefs;
-    platform::Engine bare(prefs);
+    platform::Engine bare(prefs, 1);
     auto stage = std::make_unique<platform::Scene>("Bare");
     auto& silent = stage->AddRoot(bare, "Radio").AddComponent<platform::AudioSource>();
     silent.clip = platform::SoundClip("song");

@@ -1,0 +1,243 @@
+#include "platform/kit/Arena.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/engine/Engine.h"
+#include "platform/kit/ArenaSolid.h"
+#include "platform/kit/BodyPart.h"
+#include "platform/kit/EnemyNpc.h"
+#include "platform/kit/KitGeometry.h"
+#include "platform/world/ArenaWorld.h"
+#include "platform/world/CharacterMover.h"
+
+namespace platform {
+
+namespace {
+
+// How far a round with no range of its own can reach.
+constexpr float kUnlimitedRange = 1000.0f;
+// Cover spots tried, nearest first, before the search gives up: each try casts a ray.
+constexpr std::size_t kCoverCandidates = 8;
+// Heights above a cover spot that must be hidden from the threat: a crouch behind low cover,
+// the chest behind high cover.
+constexpr float kLowCoverHeight = 0.8f;
+constexpr float kHighCoverHeight = EnemyNpc::kChestHeight;
+// How far from a point the mesh is looked for, across and up or down.
+constexpr Vec3 kMeshSearch{2.0f, 2.5f, 2.0f};
+
+void Collect(const SceneNode& node, std::vector<world::Solid>& out) {
+    if (!node.ActiveSelf()) return;
+    if (const ArenaSolid* solid = node.GetComponent<ArenaSolid>()) {
+        world::Solid piece;
+        piece.shape = solid->shape == ArenaSolid::Shape::Ramp ? world::Solid::Shape::Ramp : world::Solid::Shape::Box;
+        piece.center = WorldPosition(node);
+        piece.size = {std::abs(node.localScale.x), std::abs(node.localScale.y), std::abs(node.localScale.z)};
+        piece.yawDegrees = node.rotation.y;
+        out.push_back(piece);
+    }
+    for (const auto& child : node.Children()) Collect(*child, out);
+}
+
+}  // namespace
+
+Arena::Arena() = default;
+Arena::~Arena() = default;
+
+Arena* Arena::Active(const Engine& engine) { return engine.Singletons().Get<Arena>(); }
+
+Arena* Arena::Of(const SceneNode& node) {
+    for (const SceneNode* n = &node; n != nullptr; n = n->Parent()) {
+        if (Arena* arena = n->GetComponent<Arena>()) return arena;
+    }
+    return Active(node.GetEngine());
+}
+
+std::vector<world::Solid> Arena::CollectSolids(const SceneNode& levelRoot) {
+    std::vector<world::Solid> solids;
+    for (const auto& child : levelRoot.Children()) Collect(*child, solids);
+    return solids;
+}
+
+void Arena::Adopt(std::shared_ptr<world::ArenaWorld> built) { world_ = std::move(built); }
+
+world::ArenaWorld& Arena::World() {
+    if (!world_) world_ = std::make_shared<world::ArenaWorld>(CollectSolids(Node()));
+    return *world_;
+}
+
+void Arena::OnStart() {
+    GetEngine().Singletons().Set<Arena>(this);
+    (void)World();
+}
+
+void Arena::OnUpdate(float) { pathSearchesLeft_ = kPathSearchesPerFrame; }
+
+// ---------------------------------------------------------------- the fight
+
+std::optional<Arena::ShotHit> Arena::CastShot(const Vec3& from, const Vec3& direction, float range) {
+    const Vec3 to = from + Normalized(direction) * (range > 0.0f ? range : kUnlimitedRange);
+    const std::optional<world::RayHit> hit =
+        World().Collision().CastRay(from, to, world::Layer::Geometry | world::Layer::Body);
+    if (!hit) return std::nullopt;
+    ShotHit shot;
+    shot.distance = hit->distance;
+    shot.point = hit->point;
+    shot.normal = hit->normal;
+    if (hit->layer == world::Layer::Body && hit->owner >= 0 && static_cast<std::size_t>(hit->owner) < enemies_.size()) {
+        const EnemySlot& slot = enemies_[static_cast<std::size_t>(hit->owner)];
+        shot.enemy = slot.enemy.Get();
+        if (hit->part >= 0 && static_cast<std::size_t>(hit->part) < slot.parts.size()) {
+            shot.part = slot.parts[static_cast<std::size_t>(hit->part)];
+        }
+    }
+    return shot;
+}
+
+bool Arena::LineClear(const Vec3& from, const Vec3& to) { return World().Collision().LineClear(from, to); }
+
+std::optional<Arena::ShotHit> Arena::SweepSphere(const Vec3& from, const Vec3& to, float radius) {
+    const std::optional<world::RayHit> hit = World().Collision().CastSphere(from, to, radius, world::Layer::Geometry);
+    if (!hit) return std::nullopt;
+    ShotHit contact;
+    contact.distance = hit->distance;
+    contact.point = hit->point;
+    contact.normal = hit->normal;
+    return contact;
+}
+
+void Arena::Walk(Walker& walker, const Vec3& delta, float deltaTime) {
+    world::CharacterMover::Settings settings;
+    settings.radius = walker.radius;
+    settings.height = walker.height;
+    settings.stepHeight = walker.stepHeight;
+    settings.maxSlopeDegrees = walker.maxSlope;
+    const world::CharacterMover mover(World().Collision(), settings);
+    world::CharacterMover::State state{walker.feet, walker.grounded, walker.verticalSpeed};
+    mover.Move(state, {delta.x, 0.0f, delta.z}, deltaTime);
+    walker.feet = state.feet;
+    walker.grounded = state.grounded;
+    walker.verticalSpeed = state.verticalSpeed;
+}
+
+void Arena::Blast(const Vec3& centre, float radius, float damage, SceneNode* attacker, const Vec3& attackerEye) {
+    if (!(radius > 0.0f)) return;
+    for (EnemySlot& slot : enemies_) {
+        EnemyNpc* enemy = slot.enemy.Get();
+        if (enemy == nullptr || !enemy->alive) continue;
+        const Vec3 chest = slot.feet + Vec3{0.0f, EnemyNpc::kChestHeight, 0.0f};
+        const float distance = Distance(centre, chest);
+        if (distance > radius || !LineClear(centre, chest)) continue;
+        // The part the blast reached first is the part the kill is reported on.
+        std::size_t nearest = 0;
+        float best = 1e30f;
+        for (std::size_t i = 0; i < slot.offsets.size(); ++i) {
+            const float d = Distance(centre, slot.feet + TurnedOffset(slot.offsets[i], slot.yaw));
+            if (d < best) {
+                best = d;
+                nearest = i;
+            }
+        }
+        const std::string part = slot.parts.empty() ? std::string("Body") : slot.parts[nearest];
+        enemy->TakeHit(damage * (1.0f - distance / radius), part, Distance(attackerEye, chest), attacker, attackerEye);
+    }
+}
+
+// ---------------------------------------------------------------- the enemies
+
+int Arena::AddEnemy(EnemyNpc& enemy) {
+    world::CollisionWorld& collision = World().Collision();
+    const int index = static_cast<int>(enemies_.size());
+    EnemySlot& slot = enemies_.emplace_back();
+    slot.enemy = &enemy;
+    for (const auto& child : enemy.Node().Children()) {
+        const BodyPart* part = child->GetComponent<BodyPart>();
+        if (part == nullptr) continue;
+        const BodyPart::Box box = part->LocalBox();
+        slot.bodies.push_back(collision.AddBox(box.halfExtents, world::Layer::Body, index,
+                                               static_cast<int>(slot.parts.size())));
+        slot.parts.push_back(part->Name());
+        slot.offsets.push_back(box.center);
+    }
+    if (slot.bodies.empty()) {
+        // An enemy without parts is still one target, hit in the body.
+        const BodyPart::Box whole{{0.0f, BodyPart::kTopHeight / 2.0f, 0.0f},
+                                  {BodyPart::kChestWidth / 2.0f, BodyPart::kTopHeight / 2.0f, BodyPart::kDepth / 2.0f}};
+        slot.bodies.push_back(collision.AddBox(whole.halfExtents, world::Layer::Body, index, 0));
+        slot.parts.emplace_back("Body");
+        slot.offsets.push_back(whole.center);
+    }
+    return index;
+}
+
+void Arena::PoseEnemy(int index, const Vec3& feet, float yawDegrees) {
+    if (index < 0 || static_cast<std::size_t>(index) >= enemies_.size()) return;
+    EnemySlot& slot = enemies_[static_cast<std::size_t>(index)];
+    slot.feet = feet;
+    slot.yaw = yawDegrees;
+    world::CollisionWorld& collision = World().Collision();
+    for (std::size_t i = 0; i < slot.bodies.size(); ++i) {
+        collision.SetBodyPose(slot.bodies[i], feet + TurnedOffset(slot.offsets[i], yawDegrees), yawDegrees);
+    }
+}
+
+void Arena::RetireEnemy(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= enemies_.size()) return;
+    world::CollisionWorld& collision = World().Collision();
+    for (const world::BodyId body : enemies_[static_cast<std::size_t>(index)].bodies) collision.SetBodyEnabled(body, false);
+}
+
+std::optional<Vec3> Arena::OnMesh(const Vec3& point) {
+    const std::optional<world::NavPoint> located = World().Paths().Locate(point, kMeshSearch);
+    if (!located) return std::nullopt;
+    return located->position;
+}
+
+std::optional<std::size_t> Arena::PlanPath(const Vec3& from, const Vec3& to, std::span<Vec3> corners, bool& complete) {
+    if (pathSearchesLeft_ <= 0) return std::nullopt;
+    --pathSearchesLeft_;
+    complete = false;
+    world::NavQuery& nav = World().Paths();
+    const std::optional<world::NavPoint> start = nav.Locate(from, kMeshSearch);
+    if (!start) return std::size_t{0};
+    const world::NavPath path = nav.FindPath(*start, to, corners);
+    complete = path.reachesEnd && !path.truncated;
+    return static_cast<std::size_t>(std::max(path.cornerCount, 0));
+}
+
+std::optional<Vec3> Arena::FindCover(const Vec3& from, const Vec3& threatEye, float maxDistance) {
+    // The nearest few spots within reach, then the first of them hidden from the threat.
+    std::array<std::pair<float, const world::CoverPoint*>, kCoverCandidates> nearest{};
+    std::size_t count = 0;
+    for (const world::CoverPoint& spot : World().Cover()) {
+        const float d = Distance(from, spot.position);
+        if (d > maxDistance) continue;
+        // The spot must put its cover between it and the threat.
+        if (Dot(spot.normal, threatEye - spot.position) > 0.0f) continue;
+        // Kept sorted by distance: insert, dropping the farthest once full.
+        std::size_t at = std::min(count, kCoverCandidates - 1);
+        if (count == kCoverCandidates && d >= nearest[at].first) continue;
+        while (at > 0 && nearest[at - 1].first > d) {
+            nearest[at] = nearest[at - 1];
+            --at;
+        }
+        nearest[at] = {d, &spot};
+        if (count < kCoverCandidates) ++count;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const world::CoverPoint& spot = *nearest[i].second;
+        const Vec3 hidden = spot.position + Vec3{0.0f, spot.kind == world::CoverPoint::Kind::High ? kHighCoverHeight : kLowCoverHeight, 0.0f};
+        if (!LineClear(threatEye, hidden)) return spot.position;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- noises
+
+void Arena::MakeNoise(const Vec3& position, float radius) {
+    ++noiseSerial_;
+    noises_[noiseSerial_ % kNoiseCapacity] = {noiseSerial_, position, radius};
+}
+
+}  // namespace platform

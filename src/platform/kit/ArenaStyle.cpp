@@ -1,0 +1,17 @@
+#include "platform/kit/ArenaStyle.h"
+
+namespace platform {
+
+namespace {
+// A material the style does not list.
+constexpr Color kUnknownMaterial{0.5f, 0.5f, 0.5f, 1.0f};
+}  // namespace
+
+Color ArenaStyle::ColorOf(const std::string& material) const {
+    for (const Material& m : materials) {
+        if (m.name == material) return m.color;
+    }
+    return kUnknownMaterial;
+}
+
+}  // namespace platform
