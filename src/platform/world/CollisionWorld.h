@@ -22,8 +22,10 @@ namespace platform::world {
 class CollisionWorld {
 public:
     // How the static solids are shaped for the queries. One triangle mesh under a bounding-volume
-    // tree answers rays several times faster than one convex shape per solid (bench/world_bench.cpp
-    // measures both), so it is the default; the convex pieces stay for that comparison.
+    // tree answers a ray about twice as fast as one convex shape per solid, so it is the default:
+    // rays are what every shot and every sight check asks. Capsule sweeps go the other way (a
+    // mover's step takes about twice as long on the mesh), but only the player's mover sweeps,
+    // once a frame. bench/world_bench.cpp measures both; the convex pieces stay for that.
     enum class StaticShapes { TriangleMesh, ConvexPieces };
 
     // Throws std::invalid_argument when a solid is unusable (see CheckSolids).
