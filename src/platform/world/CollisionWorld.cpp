@@ -1,7 +1,6 @@
 #include "platform/world/CollisionWorld.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -115,7 +114,6 @@ struct CollisionWorld::Impl {
         int part = -1;
         std::uint32_t generation = 0;
         bool live = false;
-        bool enabled = true;
         bool dirty = false;  // pose set since the broad phase last saw it
         // Half extents of the body's box in the broad phase: it holds the body at any heading,
         // so a body that only turns keeps its place in the tree.
@@ -198,7 +196,6 @@ struct CollisionWorld::Impl {
         body.owner = owner;
         body.part = part;
         body.live = true;
-        body.enabled = true;
         body.dirty = false;
         body.reach = reach;
         world.addCollisionObject(body.object.get(), FilterBits(layer), kAllFilterBits);
@@ -316,7 +313,6 @@ void CollisionWorld::SetBodyPose(BodyId id, Vec3 center, float yawDegrees) {
 
 void CollisionWorld::SetBodyEnabled(BodyId id, bool enabled) {
     Impl::Body& body = impl_->Find(id);
-    body.enabled = enabled;
     // A filter group of 0 matches no query's mask.
     body.object->getBroadphaseHandle()->m_collisionFilterGroup = enabled ? FilterBits(body.layer) : 0;
 }
