@@ -12,7 +12,8 @@ namespace platform::world {
 [[nodiscard]] inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // A pose turned by `yawDegrees` about the vertical axis: local +z goes to DirectionFromAngles(yaw, 0).
 [[nodiscard]] inline btTransform PoseOf(const Vec3& center, float yawDegrees) {
-    return btTransform(btQuaternion(btVector3(0, 1, 0), btRadians(yawDegrees)), ToBullet(center));
+    const btScalar half = btRadians(yawDegrees) * btScalar(0.5);
+    return btTransform(btQuaternion(0, btSin(half), 0, btCos(half)), ToBullet(center));
 }
 
 }  // namespace platform::world

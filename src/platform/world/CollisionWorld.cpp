@@ -1,7 +1,6 @@
 #include "platform/world/CollisionWorld.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -25,6 +24,9 @@ constexpr btScalar kTouchDepth = 0.005f;
 // Bullet's defaults (4,096 of each) would hold megabytes a phone does not need to spend.
 constexpr int kManifoldPool = 64;
 constexpr int kAlgorithmPool = 256;
+// How far ahead, in half sizes along each axis of its motion, a moved body's box in the broad
+// phase reaches: an enemy walking on re-enters the tree every few frames instead of every frame.
+constexpr btScalar kBodyLookAhead = 1.0f;
 // Filter bits of every layer: bodies accept any query, queries name their layers in the mask.
 constexpr int kAllFilterBits = -1;
 // User index of the static geometry's collision objects; bodies carry their slot.
@@ -112,14 +114,17 @@ struct CollisionWorld::Impl {
         int part = -1;
         std::uint32_t generation = 0;
         bool live = false;
-        bool enabled = true;
         bool dirty = false;  // pose set since the broad phase last saw it
+        // Half extents of the body's box in the broad phase: it holds the body at any heading,
+        // so a body that only turns keeps its place in the tree.
+        btVector3 reach;
     };
 
     Impl() : configuration(SmallPools()), dispatcher(&configuration), broadphase(&pairs),
              world(&dispatcher, &broadphase, &configuration) {
         // Nothing here asks for overlapping pairs: no pair bookkeeping when a body moves.
         broadphase.m_deferedcollide = true;
+        broadphase.setVelocityPrediction(kBodyLookAhead);
     }
 
     ~Impl() {
@@ -171,7 +176,7 @@ struct CollisionWorld::Impl {
         }
     }
 
-    BodyId AddBody(std::unique_ptr<btConvexShape> shape, Layer layer, int owner, int part) {
+    BodyId AddBody(std::unique_ptr<btConvexShape> shape, const btVector3& reach, Layer layer, int owner, int part) {
         std::uint32_t slot;
         if (!freeSlots.empty()) {
             slot = freeSlots.back();
@@ -191,8 +196,8 @@ struct CollisionWorld::Impl {
         body.owner = owner;
         body.part = part;
         body.live = true;
-        body.enabled = true;
         body.dirty = false;
+        body.reach = reach;
         world.addCollisionObject(body.object.get(), FilterBits(layer), kAllFilterBits);
         return {slot, body.generation};
     }
@@ -213,7 +218,8 @@ struct CollisionWorld::Impl {
         for (const std::uint32_t slot : dirty) {
             Body& body = bodies[slot];
             if (layers.Has(body.layer)) {
-                world.updateSingleAabb(body.object.get());
+                const btVector3& center = body.object->getWorldTransform().getOrigin();
+                broadphase.setAabb(body.object->getBroadphaseHandle(), center - body.reach, center + body.reach, &dispatcher);
                 body.dirty = false;
             } else {
                 dirty[kept++] = slot;
@@ -284,12 +290,14 @@ BodyId CollisionWorld::AddBox(Vec3 halfExtents, Layer layer, int owner, int part
     auto box = std::make_unique<btBoxShape>(ToBullet(halfExtents));
     // The margin stays inside the box (Bullet keeps its outer size) but must not exceed it.
     box->setMargin(std::min({kConvexMargin, halfExtents.x, halfExtents.y, halfExtents.z}));
-    return impl_->AddBody(std::move(box), layer, owner, part);
+    const float across = std::hypot(halfExtents.x, halfExtents.z);
+    return impl_->AddBody(std::move(box), btVector3(across, halfExtents.y, across), layer, owner, part);
 }
 
 BodyId CollisionWorld::AddCapsule(float radius, float height, Layer layer, int owner, int part) {
     CheckCapsule(radius, height);
-    return impl_->AddBody(std::make_unique<btCapsuleShape>(radius, height - 2.0f * radius), layer, owner, part);
+    return impl_->AddBody(std::make_unique<btCapsuleShape>(radius, height - 2.0f * radius),
+                          btVector3(radius, height * 0.5f, radius), layer, owner, part);
 }
 
 void CollisionWorld::SetBodyPose(BodyId id, Vec3 center, float yawDegrees) {
@@ -305,7 +313,6 @@ void CollisionWorld::SetBodyPose(BodyId id, Vec3 center, float yawDegrees) {
 
 void CollisionWorld::SetBodyEnabled(BodyId id, bool enabled) {
     Impl::Body& body = impl_->Find(id);
-    body.enabled = enabled;
     // A filter group of 0 matches no query's mask.
     body.object->getBroadphaseHandle()->m_collisionFilterGroup = enabled ? FilterBits(body.layer) : 0;
 }

@@ -18,12 +18,15 @@ namespace platform::world {
 // stops the shot at the wall. Queries allocate nothing.
 //
 // A body's pose is stored when it is set and reaches the broad phase only at the next query
-// that names the body's layer, so frames without shots pay nothing for bodies that move.
+// that names the body's layer, so frames without shots pay nothing for bodies that move. That is
+// why the queries, which change no answer, still must not run on two threads at once.
 class CollisionWorld {
 public:
     // How the static solids are shaped for the queries. One triangle mesh under a bounding-volume
-    // tree answers rays several times faster than one convex shape per solid (bench/world_bench.cpp
-    // measures both), so it is the default; the convex pieces stay for that comparison.
+    // tree answers a ray about twice as fast as one convex shape per solid, so it is the default:
+    // rays are what every shot and every sight check asks. Capsule sweeps go the other way (a
+    // mover's step takes about twice as long on the mesh), but only the player's mover sweeps,
+    // once a frame. bench/world_bench.cpp measures both; the convex pieces stay for that.
     enum class StaticShapes { TriangleMesh, ConvexPieces };
 
     // Throws std::invalid_argument when a solid is unusable (see CheckSolids).
@@ -32,9 +35,9 @@ public:
     CollisionWorld(const CollisionWorld&) = delete;
     CollisionWorld& operator=(const CollisionWorld&) = delete;
 
-    // A box of the given half extents, centred on its pose. `owner` and `part` come back in
-    // the hits on it (an enemy index and which part of it). Throws std::invalid_argument for a
-    // half extent that is not above 0.
+    // A box of the given half extents, centred on its pose (at the origin until the first
+    // SetBodyPose). `owner` and `part` come back in the hits on it (an enemy index and which
+    // part of it). Throws std::invalid_argument for a half extent that is not above 0.
     [[nodiscard]] BodyId AddBox(Vec3 halfExtents, Layer layer, int owner, int part);
     // An upright capsule of the given radius and total height, centred on its pose. Throws
     // std::invalid_argument when it is not above 0 or shorter than its two caps.

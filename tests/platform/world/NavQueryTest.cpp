@@ -35,8 +35,9 @@ std::vector<Solid> Arena() {
     };
 }
 
-// Recast lays the mesh on its height grid: up to about a cell height (0.1 m) above the surface.
-constexpr float kMeshHeightSlack = 0.15f;
+// Recast lays the mesh on its height grid: up to about a cell height (0.05 m) above the surface,
+// a little more on a ramp.
+constexpr float kMeshHeightSlack = 0.1f;
 
 class NavQueryTest : public testing::Test {
 protected:

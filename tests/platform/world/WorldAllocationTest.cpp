@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -47,36 +49,62 @@ TEST(WorldAllocationTest, FrameTimeQueriesAllocateNothingInTheSteadyState) {
     const NavPoint start = *paths.Locate({-5, 0, -5}, {1, 1, 1});
     NavPoint enemy = start;
     std::array<Vec3, 32> corners{};
-
     int hits = 0;
-    int cornersFound = 0;
-    auto frame = [&](int f) {
-        const float t = static_cast<float>(f) * 0.1f;
+    int frame = 0;
+    auto moveEnemies = [&] {
+        const float t = static_cast<float>(frame) * 0.1f;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const float x = -10.0f + static_cast<float>(i % 20) + std::sin(t);
             world.SetBodyPose(parts[i], {x, 0.5f + 0.6f * static_cast<float>(i % 3), 5.0f}, t * 10.0f);
         }
         world.SetBodyPose(player, walker.feet + Vec3{0, 0.9f, 0}, 0.0f);
-        hits += world.CastRay({-10, 1, -10}, {static_cast<float>(f % 20) - 10.0f, 1, 10}, Layer::Geometry | Layer::Body)
-                    ? 1
-                    : 0;
-        hits += world.CastRay({0, 1, -10}, {0, 1, 10}, Layer::Geometry) ? 1 : 0;
-        hits += world.LineClear({-10, 1.5f, -10}, {10, 1.5f, 10}) ? 0 : 1;
-        hits += world.CastSphere({0, 2, -5}, {0.5f, -1, -3}, 0.1f, Layer::Geometry | Layer::Player) ? 1 : 0;
-        hits += world.CapsuleOverlaps({6, 0, 6}, 0.4f, 1.8f, Layer::Geometry | Layer::Body) ? 1 : 0;
-        // Into the wall and along it, back and forth.
-        mover.Move(walker, {0.05f * (f % 40 < 20 ? 1.0f : -1.0f), 0, 0.1f * (f % 20 < 10 ? 1.0f : -1.0f)}, 1.0f / 60.0f);
-        enemy = paths.MoveAlongSurface(enemy, enemy.position + Vec3{0.3f, 0, 0.3f * (f % 2 == 0 ? 1.0f : -1.0f)});
-        cornersFound += paths.FindPath(start, {static_cast<float>(f % 10), 0, 8}, corners).cornerCount;
-        cornersFound += paths.Reachable({-5, 0, -5}, {5, 0, 5}) ? 1 : 0;
     };
-    for (int f = 0; f < 5; ++f) frame(f);  // warm-up: Bullet's stacks and pools reach their size
-
-    const long before = testsupport::AllocationCount();
-    for (int f = 5; f < 105; ++f) frame(f);
-    EXPECT_EQ(testsupport::AllocationCount() - before, 0);
-    EXPECT_GT(hits, 100) << "the queries did hit";
-    EXPECT_GT(cornersFound, 200) << "the paths were found";
+    struct Query {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Query queries[] = {
+        {"ray at geometry", [&] { hits += world.CastRay({0, 1, -10}, {0, 1, 10}, Layer::Geometry) ? 1 : 0; }},
+        {"moves, then a ray at geometry and bodies",
+         [&] {
+             moveEnemies();
+             const Vec3 to{static_cast<float>(frame % 20) - 10.0f, 1, 10};
+             hits += world.CastRay({-10, 1, -10}, to, Layer::Geometry | Layer::Body) ? 1 : 0;
+         }},
+        {"sight", [&] { hits += world.LineClear({-10, 1.5f, -10}, {10, 1.5f, 10}) ? 0 : 1; }},
+        {"moves, then a grenade's step",
+         [&] {
+             moveEnemies();
+             hits += world.CastSphere({0, 2, -5}, {0.5f, -1, -3}, 0.1f, Layer::Geometry | Layer::Player) ? 1 : 0;
+         }},
+        {"capsule overlap", [&] { hits += world.CapsuleOverlaps({6, 0, 6}, 0.4f, 1.8f, Layer::Geometry) ? 1 : 0; }},
+        {"mover step, into the wall and along it",
+         [&] {
+             const Vec3 step{0.05f * (frame % 40 < 20 ? 1.0f : -1.0f), 0, 0.1f * (frame % 20 < 10 ? 1.0f : -1.0f)};
+             mover.Move(walker, step, 1.0f / 60.0f);
+             hits += walker.grounded ? 1 : 0;
+         }},
+        {"nav move",
+         [&] {
+             enemy = paths.MoveAlongSurface(enemy, enemy.position + Vec3{0.3f, 0, 0.3f * (frame % 2 == 0 ? 1.0f : -1.0f)});
+             hits += enemy.polygon != 0 ? 1 : 0;
+         }},
+        {"path into a fixed buffer",
+         [&] { hits += paths.FindPath(start, {static_cast<float>(frame % 10), 0, 8}, corners).cornerCount > 2 ? 1 : 0; }},
+        {"reachable", [&] { hits += paths.Reachable({-5, 0, -5}, {5, 0, 5}) ? 1 : 0; }},
+    };
+    // Warm-up: Bullet's stacks and pools reach their size.
+    for (frame = 0; frame < 5; ++frame) {
+        for (const Query& query : queries) query.run();
+    }
+    for (const Query& query : queries) {
+        SCOPED_TRACE(query.name);
+        hits = 0;
+        const long before = testsupport::AllocationCount();
+        for (int i = 0; i < 50; ++i, ++frame) query.run();
+        EXPECT_EQ(testsupport::AllocationCount() - before, 0);
+        EXPECT_GT(hits, 0) << "the query did its work";
+    }
 }
 
 }  // namespace
