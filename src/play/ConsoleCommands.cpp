@@ -16,6 +16,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/engine/Format.h"
 #include "platform/kit/FpsRig.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
@@ -213,6 +214,121 @@ std::string KitHurt(CommandCall& c) {
     return {};
 }
 
+// The kit's player inputs: what a player's hands do, one line each.
+
+// Longest a single shot waits for the gun (its fire interval, a reload) before the line fails.
+constexpr long long kMaxShotWaitFrames = 10 * 60;
+
+std::string KitLook(CommandCall& c) {
+    c.Need(4);
+    platform::FpsRig::Controller(c.Engine())
+        .LookAt(static_cast<float>(c.Number(2, "the heading")), static_cast<float>(c.Number(3, "the pitch")));
+    return {};
+}
+
+std::string KitAimAt(CommandCall& c) {
+    if (c.Size() != 3 && c.Size() != 4) c.FailUsage();
+    const auto index = c.Count(2, "the enemy index");
+    if (index > 1'000'000) throw ScriptError{"the enemy index is out of range"};
+    platform::FpsRig::AimAtEnemy(c.Engine(), static_cast<int>(index), c.Size() == 4 ? c.Word(3) : std::string{});
+    return {};
+}
+
+std::string KitReload(CommandCall& c) {
+    c.Need(2);
+    platform::FpsRig::Controller(c.Engine()).Reload();
+    return {};
+}
+
+std::string KitSwitch(CommandCall& c) {
+    c.Need(3);
+    const auto slot = c.Count(2, "the slot");
+    if (slot > 1'000'000 || !platform::FpsRig::Controller(c.Engine()).SwitchTo(static_cast<int>(slot))) {
+        throw ScriptError{fmt::format("slot {} holds no weapon the player owns", c.Word(2))};
+    }
+    return {};
+}
+
+std::string KitGrenade(CommandCall& c) {
+    c.Need(2);
+    if (!platform::FpsRig::Controller(c.Engine()).ThrowGrenade()) {
+        throw ScriptError{"no grenade left the hand (none owned or held, or one was just thrown)"};
+    }
+    return {};
+}
+
+// Holds `input` for `seconds` of frames, then lets go.
+void HoldInput(CommandCall& c, const platform::PlayerInput& input, double seconds) {
+    if (seconds < 0) throw ScriptError{"the time must not be negative"};
+    platform::Engine& engine = c.Engine();
+    platform::FpsRig::Controller(engine).SetInput(input);
+    RunFrames(engine, std::llround(seconds * 60.0));
+    // The level may have ended meanwhile and its player gone with it.
+    if (auto* player = engine.Find(platform::FpsRig::kPlayerName)) {
+        if (auto* controller = player->GetComponent<platform::PlayerController>()) controller->SetInput({});
+    }
+}
+
+std::string KitMove(CommandCall& c) {
+    c.Need(5);
+    platform::PlayerInput input;
+    input.forward = static_cast<float>(c.Number(2, "the forward amount"));
+    input.strafe = static_cast<float>(c.Number(3, "the strafe amount"));
+    if (std::abs(input.forward) > 1.0f || std::abs(input.strafe) > 1.0f) {
+        throw ScriptError{"the forward and strafe amounts are -1 up to 1"};
+    }
+    HoldInput(c, input, c.Number(4, "the time"));
+    return {};
+}
+
+std::string KitFire(CommandCall& c) {
+    if (c.Size() != 2 && c.Size() != 3) c.FailUsage();
+    if (c.Size() == 3) {
+        platform::PlayerInput input;
+        input.fire = true;
+        HoldInput(c, input, c.Number(2, "the time"));
+        return {};
+    }
+    // One round: as soon as the gun allows, and at least one frame.
+    platform::Engine& engine = c.Engine();
+    platform::FpsRig::Controller(engine).FireOnce();
+    for (long long frame = 0; frame < kMaxShotWaitFrames; ++frame) {
+        engine.Frame();
+        auto* player = engine.Find(platform::FpsRig::kPlayerName);
+        auto* controller = player != nullptr ? player->GetComponent<platform::PlayerController>() : nullptr;
+        if (controller == nullptr || !controller->FireOncePending()) return {};
+    }
+    throw ScriptError{"the round never left the gun"};
+}
+
+std::string KitEnemies(CommandCall& c) {
+    c.Need(2);
+    std::string text;
+    int index = 0;
+    for (const auto& enemy : platform::FpsRig::EnemyStatuses(c.Engine())) {
+        text += fmt::format("{} {} {} {:.2f} {}\n", index++, enemy.alive ? "alive" : "dead",
+                            platform::EnemyStateName(enemy.state), enemy.distance, enemy.seen ? "seen" : "unseen");
+    }
+    return text + ".";
+}
+
+std::string KitPlayer(CommandCall& c) {
+    c.Need(2);
+    const platform::FpsRig::PlayerStatus player = platform::FpsRig::PlayerState(c.Engine());
+    return fmt::format("{:.2f} {:.2f} {:.2f} {} {} {}", player.feet.x, player.feet.y, player.feet.z,
+                       platform::FormatFloat(player.hitPoints), player.slot, player.rounds);
+}
+
+// The names a script may aim at, and the enemies' index range, in the level being played.
+std::string KitTargets(GameApp& app) {
+    platform::Engine& engine = app.GetEngine();
+    std::string parts;
+    for (const std::string& name : platform::FpsRig::BodyPartNames(engine)) parts += " " + name;
+    const std::size_t enemies = platform::FpsRig::LevelEnemies(engine).size();
+    if (enemies == 0) return "no level is being played";
+    return fmt::format("body parts:{}; enemies 0 to {}", parts.empty() ? " none" : parts, enemies - 1);
+}
+
 std::string AdsFill(CommandCall& c) {
     c.Need(4);
     platform::ads::AdKind kind;
@@ -334,6 +450,17 @@ constexpr ConsoleCommand kCommands[] = {
     {"kit", "kill", Kind::Input, "kit kill I BODY DIST BY",
      "the kit reports enemy I of the level killed in BODY from DIST by object BY (- for none)", KitKill},
     {"kit", "hurt", Kind::Input, "kit hurt HP", "damage the player (dies at 0)", KitHurt},
+    {"kit", "look", Kind::Input, "kit look YAW PITCH",
+     "turn the view to a heading and pitch in degrees (heading 0 along +z, 90 along +x; up positive)", KitLook},
+    {"kit", "aim-at", Kind::Input, "kit aim-at I [BODY]", "turn the view at once to body part BODY of enemy I (the chest)",
+     KitAimAt, KitTargets},
+    {"kit", "move", Kind::Input, "kit move FORWARD STRAFE SECONDS",
+     "walk (each -1 up to 1) for SECONDS of frames, then stop", KitMove},
+    {"kit", "fire", Kind::Input, "kit fire [SECONDS]",
+     "hold the trigger for SECONDS of frames; alone, one round as soon as the gun allows", KitFire},
+    {"kit", "reload", Kind::Input, "kit reload", "start reloading the gun in hand", KitReload},
+    {"kit", "switch", Kind::Input, "kit switch SLOT", "take the owned weapon of SLOT in hand", KitSwitch},
+    {"kit", "grenade", Kind::Input, "kit grenade", "throw a grenade along the view", KitGrenade},
     {"ads", "fill", Kind::Input, "ads fill banner|interstitial|rewarded on|off",
      "make the network's loads of that kind succeed or fail", AdsFill},
     {"ads", "finish", Kind::Input, "ads finish",
@@ -369,6 +496,9 @@ constexpr ConsoleCommand kCommands[] = {
          return platform::FormatFloat(platform::FpsRig::PlayerHitPoints(c.Engine()));
      }},
     {"kit", "weapon", Kind::Query, "kit weapon SLOT", "the weapon in SLOT: owned ammo clip", KitWeapon},
+    {"kit", "enemies", Kind::Query, "kit enemies",
+     "one line per enemy, I alive|dead STATE DISTANCE seen|unseen, then .", KitEnemies, KitTargets},
+    {"kit", "player", Kind::Query, "kit player", "the player: X Y Z HP SLOT ROUNDS", KitPlayer},
     {"ads", "", Kind::Query, "ads", "the state of the ads SDK and the advert on screen",
      [](CommandCall& c) { return c.App().Ads().Summary(); }},
     {"screen", "", Kind::Query, "screen", "the visible UI as an indented tree, buttons numbered [N]",
