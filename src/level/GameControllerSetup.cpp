@@ -13,6 +13,7 @@
 #include "catalogue/GameData.h"
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
 #include "platform/kit/AudioSource.h"
 #include "platform/kit/FpsCamera.h"
 #include "platform/kit/FpsPlayer.h"
@@ -44,12 +45,10 @@ constexpr const char* kHealthInnerName = "Health_inner";
 constexpr const char* kHealthButtonName = "HealthBtn";
 constexpr const char* kArrowName = "Arrow";
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
 platform::SceneNode& RequireChild(const platform::SceneNode& parent, const char* name) {
     platform::SceneNode* child = parent.FindChild(name);
     if (child == nullptr) {
-        throw std::runtime_error(Quoted(parent.Name()) + " has no child " + Quoted(name));
+        throw std::runtime_error(platform::Quoted(parent.Name()) + " has no child " + platform::Quoted(name));
     }
     return *child;
 }
@@ -57,7 +56,7 @@ platform::SceneNode& RequireChild(const platform::SceneNode& parent, const char*
 template <class T>
 T& PartOfPlayer(const platform::Ref<platform::SceneNode>& player, const char* childName, const char* typeName) {
     T* part = RequireChild(*player, childName).GetComponent<T>();
-    if (part == nullptr) throw std::runtime_error(Quoted(childName) + " carries no " + typeName);
+    if (part == nullptr) throw std::runtime_error(platform::Quoted(childName) + " carries no " + typeName);
     return *part;
 }
 
@@ -82,7 +81,7 @@ void GameController::OnCreate() {
     LevelToPlay = prefs.GetInt(StaticKey::LevelToPlay, kDefaultLevelToPlay);
 
     platform::SceneNode* levels = engine.Find(kAllLevelsName);
-    if (levels == nullptr) throw std::runtime_error("no active " + Quoted(kAllLevelsName) + " object in the scene");
+    if (levels == nullptr) throw std::runtime_error("no active " + platform::Quoted(kAllLevelsName) + " object in the scene");
     AllLevels = levels;
     for (const auto& level : levels->Children()) level->SetActive(false);
     platform::SceneNode& level = *CheckedAt(levels->Children(), LevelToPlay, "level to play", "children of AllLevels");
@@ -141,11 +140,11 @@ void GameController::OnStart() {
         Arrow = group->FindChild(kArrowName);
         for (const char* name : {kHealthInnerName, kHealthButtonName, kArrowName}) {
             if (group->FindChild(name) == nullptr) {
-                engine.GetLog().Write("GameController: " + Quoted(kPlayerHealthName) + " has no child " + Quoted(name));
+                engine.GetLog().Write("GameController: " + platform::Quoted(kPlayerHealthName) + " has no child " + platform::Quoted(name));
             }
         }
     } else {
-        engine.GetLog().Write("GameController: no active " + Quoted(kPlayerHealthName) + " object in the scene");
+        engine.GetLog().Write("GameController: no active " + platform::Quoted(kPlayerHealthName) + " object in the scene");
     }
     if (platform::SceneNode* button = HealthBtn.Get()) {
         if (auto* clickable = button->GetComponent<platform::UiButton>()) {
@@ -270,7 +269,7 @@ void GameController::ReportMissingReferences() {
         missing += name;
     }
     if (!missing.empty()) {
-        GetEngine().GetLog().Write("GameController on " + Quoted(Node().Name()) +
+        GetEngine().GetLog().Write("GameController on " + platform::Quoted(Node().Name()) +
                                    ": designer references not set (left out of the screens): " + missing);
     }
 }
