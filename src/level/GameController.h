@@ -85,8 +85,8 @@ public:
     static constexpr float kLowHealth = 50.0f;
     // Hit points that fill the health bar.
     static constexpr float kFullHealthBar = 200.0f;
-    // Hit points one health pack gives back.
-    static constexpr float kHealthPackHeal = 100.0f;
+    // Hit points one health pack of the player's stock gives back (the health button).
+    static constexpr float kStockHealthPackHeal = 100.0f;
     // The grenade counter's fixed denominator ("4 / 10").
     static constexpr int kGrenadeCounterLimit = 10;
 
