@@ -29,10 +29,6 @@ public:
     // Longest frame time handed to the engine: a stall (a drag of the window, a debugger)
     // must not leap the game ahead.
     static constexpr double kMaxFrameSeconds = 0.1;
-    // Profile key of the render quality, 1 high (the first-run value), 0 low.
-    static constexpr const char* kGraphicsKey = "GraphicHighLow";
-    static constexpr int kGraphicsDefault = 1;
-
     struct Options {
         bool enemiesAct = true;  // the level's enemies walk and attack (off for still pictures)
     };
