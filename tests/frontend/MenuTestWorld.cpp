@@ -18,26 +18,10 @@
 #include "profile/StaticKey.h"
 #include "quests/GameQuests.h"
 #include "story/GameStoryAndLevel.h"
+#include "support/CodePrefab.h"
 
 namespace frontendtest {
 namespace {
-
-// An entry template built by code.
-class NodePrefab final : public platform::Prefab {
-public:
-    using Parts = std::function<void(platform::SceneNode& root)>;
-    NodePrefab(std::string name, Parts build) : name_(std::move(name)), build_(std::move(build)) {}
-    [[nodiscard]] const std::string& Name() const override { return name_; }
-    [[nodiscard]] std::unique_ptr<platform::SceneNode> Build(platform::Engine& engine) const override {
-        auto root = std::make_unique<platform::SceneNode>(engine, name_);
-        build_(*root);
-        return root;
-    }
-
-private:
-    std::string name_;
-    Parts build_;
-};
 
 template <class T>
 T& Add(platform::SceneNode& parent, const std::string& name) {
@@ -46,7 +30,7 @@ T& Add(platform::SceneNode& parent, const std::string& name) {
 
 // BG / ClaimBtn (not interactable) / ClaimBtnText, BG / QuestDescription, MedalReward
 std::shared_ptr<const platform::Prefab> QuestEntry() {
-    return std::make_shared<NodePrefab>("QuestEntry", [](platform::SceneNode& root) {
+    return std::make_shared<testsupport::CodePrefab>("QuestEntry", [](platform::SceneNode& root) {
         platform::SceneNode& bg = root.AddChild("BG");
         platform::SceneNode& claim = bg.AddChild("ClaimBtn");
         claim.AddComponent<platform::UiButton>().interactable = false;
@@ -58,7 +42,7 @@ std::shared_ptr<const platform::Prefab> QuestEntry() {
 
 // Level / LevelTitle, LevelDescription, LockIcon, Stars / three star images
 std::shared_ptr<const platform::Prefab> LevelEntry() {
-    return std::make_shared<NodePrefab>("LevelEntry", [](platform::SceneNode& root) {
+    return std::make_shared<testsupport::CodePrefab>("LevelEntry", [](platform::SceneNode& root) {
         platform::SceneNode& level = root.AddChild("Level");
         level.AddComponent<platform::UiButton>();
         Add<platform::UiText>(level, "LevelTitle");

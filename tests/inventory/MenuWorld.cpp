@@ -9,14 +9,9 @@
 #include "platform/ui/UiText.h"
 #include "profile/GameEconomy.h"
 #include "profile/StaticKey.h"
+#include "support/CodePrefab.h"
 
 namespace menutest {
-
-std::unique_ptr<platform::SceneNode> CodePrefab::Build(platform::Engine& engine) const {
-    auto root = std::make_unique<platform::SceneNode>(engine, name_);
-    build_(*root);
-    return root;
-}
 
 namespace {
 
@@ -41,13 +36,13 @@ T* Widget(platform::SceneNode& node) {
 }  // namespace
 
 std::shared_ptr<const platform::Prefab> StoreTabTemplate() {
-    return std::make_shared<CodePrefab>("StoreTab", [](platform::SceneNode& root) {
+    return std::make_shared<testsupport::CodePrefab>("StoreTab", [](platform::SceneNode& root) {
         Label(Button(root, "StoreBtn"), "Text");
     });
 }
 
 std::shared_ptr<const platform::Prefab> InventoryEntryTemplate() {
-    return std::make_shared<CodePrefab>("InventoryEntry", [](platform::SceneNode& root) {
+    return std::make_shared<testsupport::CodePrefab>("InventoryEntry", [](platform::SceneNode& root) {
         platform::SceneNode& button = Button(root, "Inventory");
         button.AddChild("ItemIcon").AddComponent<platform::UiImage>();
         Label(button.AddChild("Title"), "Text");
@@ -60,13 +55,13 @@ std::shared_ptr<const platform::Prefab> InventoryEntryTemplate() {
 }
 
 std::shared_ptr<const platform::Prefab> StoryEntryTemplate() {
-    return std::make_shared<CodePrefab>("StoryEntry", [](platform::SceneNode& root) {
+    return std::make_shared<testsupport::CodePrefab>("StoryEntry", [](platform::SceneNode& root) {
         Label(Button(root, "StoryBtn"), "Text");
     });
 }
 
 std::shared_ptr<const platform::Prefab> LevelEntryTemplate(int starImages) {
-    return std::make_shared<CodePrefab>("LevelEntry", [starImages](platform::SceneNode& root) {
+    return std::make_shared<testsupport::CodePrefab>("LevelEntry", [starImages](platform::SceneNode& root) {
         platform::SceneNode& button = Button(root, "Level");
         Label(button, "LevelTitle");
         Label(button, "LevelDescription");
@@ -77,7 +72,7 @@ std::shared_ptr<const platform::Prefab> LevelEntryTemplate(int starImages) {
 }
 
 std::shared_ptr<const platform::Prefab> QuestEntryTemplate() {
-    return std::make_shared<CodePrefab>("QuestEntry", [](platform::SceneNode& root) {
+    return std::make_shared<testsupport::CodePrefab>("QuestEntry", [](platform::SceneNode& root) {
         platform::SceneNode& background = root.AddChild("BG");
         platform::SceneNode& claim = Button(background, "ClaimBtn");
         claim.GetComponent<platform::UiButton>()->interactable = false;

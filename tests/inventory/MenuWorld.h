@@ -25,19 +25,6 @@
 
 namespace menutest {
 
-// A template built by code: every copy runs `build` on a fresh root object named `name`.
-class CodePrefab final : public platform::Prefab {
-public:
-    using Builder = std::function<void(platform::SceneNode& root)>;
-    CodePrefab(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
-    [[nodiscard]] const std::string& Name() const override { return name_; }
-    [[nodiscard]] std::unique_ptr<platform::SceneNode> Build(platform::Engine& engine) const override;
-
-private:
-    std::string name_;
-    Builder build_;
-};
-
 // The menu lists' templates, laid out as the menu scene's are.
 std::shared_ptr<const platform::Prefab> StoreTabTemplate();        // StoreBtn (button, image) / Text
 std::shared_ptr<const platform::Prefab> InventoryEntryTemplate();  // Inventory / ItemIcon, Title/Text, BuyInfo, SelectInfo
