@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ads/AdsManager.h"
@@ -74,7 +73,6 @@ std::int64_t RoundsHeld(const platform::WeaponBehavior& weapon) {
 void GameController::OnCreate() {
     platform::Engine& engine = GetEngine();
     platform::PrefsStore& prefs = engine.Prefs();
-    ReportMissingReferences();
 
     lastStoryIndex = prefs.GetInt(StaticKey::LastStoryIndex, 0);
     lastLevelIndex = prefs.GetInt(StaticKey::LastLevelIndexKey(prefs.GetInt(StaticKey::LastStoryIndex, 0)), 0);
@@ -236,40 +234,4 @@ void GameController::ShowText(const platform::Ref<platform::UiText>& label, cons
 
 void GameController::SetShown(const platform::Ref<platform::SceneNode>& object, bool shown) {
     if (platform::SceneNode* node = object.Get()) node->SetActive(shown);
-}
-
-void GameController::ReportMissingReferences() {
-    const std::vector<std::pair<const char*, bool>> references = {
-        {"levelText", levelText.IsNull()},
-        {"levelText1", levelText1.IsNull()},
-        {"levelText2", levelText2.IsNull()},
-        {"levelStars", levelStars.empty()},
-        {"gameControllerUi", gameControllerUi.IsNull()},
-        {"gamePauseScreen", gamePauseScreen.IsNull()},
-        {"gameCompleteScreen", gameCompleteScreen.IsNull()},
-        {"gameFailScreen", gameFailScreen.IsNull()},
-        {"gameLoadingScreen", gameLoadingScreen.IsNull()},
-        {"loadingTopImage", loadingTopImage.IsNull()},
-        {"loadingScreenProgress", loadingScreenProgress.IsNull()},
-        {"TotalEnemyCountText", TotalEnemyCountText.IsNull()},
-        {"TotalGrenadeCountText", TotalGrenadeCountText.IsNull()},
-        {"TotalGunAmoCountText", TotalGunAmoCountText.IsNull()},
-        {"levelBounsText", levelBounsText.IsNull()},
-        {"levelMedalText", levelMedalText.IsNull()},
-        {"healthBounsText", healthBounsText.IsNull()},
-        {"timeBounsText", timeBounsText.IsNull()},
-        {"headShotBounsText", headShotBounsText.IsNull()},
-        {"totalBounsText", totalBounsText.IsNull()},
-        {"levelTimeText", levelTimeText.IsNull()},
-    };
-    std::string missing;
-    for (const auto& [name, empty] : references) {
-        if (!empty) continue;
-        if (!missing.empty()) missing += ", ";
-        missing += name;
-    }
-    if (!missing.empty()) {
-        GetEngine().GetLog().Write("GameController on " + platform::Quoted(Node().Name()) +
-                                   ": designer references not set (left out of the screens): " + missing);
-    }
 }

@@ -208,12 +208,14 @@ TEST(MenuStart, AMenuSceneWithoutItsPartsSaysWhatIsMissingAndStillStarts) {
     };
     for (const char* line : {"Menu: no UpdateUI in the menu scene: no screen can be filled",
                              "Menu: no GameQuests in the menu scene", "Menu: no AdsManager: no advert is asked for",
-                             "Menu: medalScreen is not set on the Menu object",
-                             "Menu: popUpFaildScreen is not set on the Menu object",
                              "Menu.GoToMenuScreen failed: no UpdateUI in the menu scene to fill the screen"}) {
         EXPECT_TRUE(logged(line)) << line;
     }
-    EXPECT_FALSE(logged("Menu: menuScreen is not set on the Menu object"));
+    // Every screen left out is named, the one set is not.
+    for (const Menu::Screen& screen : Menu::kScreens) {
+        const std::string line = "Menu on /Menu: required field " + std::string(screen.field) + " refers to nothing";
+        EXPECT_EQ(logged(line), screen.field != "menuScreen") << line;
+    }
     world.RunFrames(1);
     EXPECT_EQ(world.DrainLog(), std::vector<std::string>{}) << "said once, when the scene starts";
 }

@@ -280,13 +280,10 @@ MenuWorld::MenuWorld(MenuCatalogue menuCatalogue) : catalogue(std::move(menuCata
 
         platform::SceneNode& menuNode = scene.AddRoot(e, "Menu");
         Menu& menu = menuNode.AddComponent<Menu>();
-        platform::Ref<platform::SceneNode>* screens[] = {
-            &menu.menuScreen,    &menu.medalScreen,   &menu.scoreScreen, &menu.inventoryScreen,
-            &menu.storyAndLevelScreen, &menu.storeScreen, &menu.settingScreen, &menu.loadingScreen,
-            &menu.exitScreen,    &menu.popUpSuccessfulScreen, &menu.popUpFaildScreen};
-        for (std::size_t i = 0; i < kScreenNames.size(); ++i) {
-            *screens[i] = &menuNode.AddChild(kScreenNames[i]);
-            (*screens[i])->SetActive(false);
+        for (const Menu::Screen& screen : Menu::kScreens) {
+            platform::SceneNode& node = menuNode.AddChild(std::string(screen.field));
+            node.SetActive(false);
+            menu.*screen.member = &node;
         }
         platform::UiImage& bar = menu.loadingScreen->AddChild("Bar").AddComponent<platform::UiImage>();
         bar.filled = true;
@@ -388,7 +385,8 @@ std::vector<std::string> MenuWorld::ChildNames(std::string_view path) {
 
 std::vector<std::string> MenuWorld::VisibleScreens() {
     std::vector<std::string> visible;
-    for (const std::string& name : kScreenNames) {
+    for (const Menu::Screen& screen : Menu::kScreens) {
+        const std::string name(screen.field);
         if (At("/Menu/" + name).ActiveSelf()) visible.push_back(name);
     }
     return visible;

@@ -135,9 +135,4 @@ private:
     std::unique_ptr<platform::ads::AdClient> client_;
 };
 
-// The names of the Menu's screens, in its field order.
-inline const std::vector<std::string> kScreenNames = {
-    "menuScreen",    "medalScreen",   "scoreScreen", "inventoryScreen",       "storyAndLevelScreen", "storeScreen",
-    "settingScreen", "loadingScreen", "exitScreen",  "popUpSuccessfulScreen", "popUpFaildScreen"};
-
 }  // namespace testsupport
