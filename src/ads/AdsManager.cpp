@@ -193,7 +193,7 @@ void AdsManager::AllRewardedAds_Success() {
         case RewardType::HealthPack:
             // Outside a level (the video ended after its scene went) there is nobody to heal.
             if (platform::FpsPlayer* player = platform::FpsRig::FindPlayerPart(engine)) {
-                player->HealPlayer(kHealthPackHeal, false);
+                player->HealPlayer(kRewardedVideoHeal, false);
             } else {
                 engine.GetLog().Write("HealthPack reward: no player in the scene to heal");
             }

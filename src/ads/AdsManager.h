@@ -32,7 +32,7 @@ public:
     // What a finished rewarded video grants.
     enum class RewardType {
         NoReward = 0,
-        HealthPack = 1,  // heals the level's player by kHealthPackHeal
+        HealthPack = 1,  // heals the level's player by kRewardedVideoHeal
         Free = 2,
         Cash = 3,   // rewardAmount cash, and the menu header is refreshed
         Medal = 4,  // rewardAmount medals
@@ -40,8 +40,9 @@ public:
         Level = 6,
     };
 
-    // Hit points a HealthPack video gives back; rewardAmount does not apply to it.
-    static constexpr float kHealthPackHeal = 80.0f;
+    // Hit points a finished HealthPack video gives back (less than a health pack of the
+    // player's stock); rewardAmount does not apply to it.
+    static constexpr float kRewardedVideoHeal = 80.0f;
     // Cash or medals of a Cash or Medal video until a caller sets another amount.
     static constexpr int kDefaultRewardAmount = 25;
 

@@ -55,19 +55,9 @@ void RegisterFrontendTypes(platform::ComponentRegistry& registry) {
     RegisterStoryScreenFields(updateUi);
     RegisterQuestScreenFields(updateUi);
 
-    registry.Component<Menu>("Menu")
-        .Field("menuScreen", &Menu::menuScreen)
-        .Field("medalScreen", &Menu::medalScreen)
-        .Field("scoreScreen", &Menu::scoreScreen)
-        .Field("inventoryScreen", &Menu::inventoryScreen)
-        .Field("storyAndLevelScreen", &Menu::storyAndLevelScreen)
-        .Field("storeScreen", &Menu::storeScreen)
-        .Field("settingScreen", &Menu::settingScreen)
-        .Field("loadingScreen", &Menu::loadingScreen)
-        .Field("exitScreen", &Menu::exitScreen)
-        .Field("popUpSuccessfulScreen", &Menu::popUpSuccessfulScreen)
-        .Field("popUpFaildScreen", &Menu::popUpFaildScreen)
-        .Field("loadingTopImage", &Menu::loadingTopImage)
+    platform::ComponentTypeBuilder<Menu> menu = registry.Component<Menu>("Menu");
+    for (const Menu::Screen& screen : Menu::kScreens) menu.RequiredField(std::string(screen.field), screen.member);
+    menu.Field("loadingTopImage", &Menu::loadingTopImage)
         .Field("loadingScreenProgress", &Menu::loadingScreenProgress)
         .Method("GoToMenuScreen", &Menu::GoToMenuScreen)
         .Method("BackToMenuScreen", &Menu::BackToMenuScreen)

@@ -1,6 +1,5 @@
 #include "frontend/Menu.h"
 
-#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,24 +84,12 @@ void Menu::ReportMissingParts() {
     require(AudioClipFiles::instance(GetEngine()) != nullptr, "no AudioClipFiles: the buttons play no click");
     require(AdsManager::instance(GetEngine()) != nullptr, "no AdsManager: no advert is asked for");
     require(GameData::instance(GetEngine()) != nullptr, "no GameData: no level can be started");
-    static constexpr std::array<std::string_view, kScreenCount> kScreenFields = {
-        "menuScreen",    "medalScreen",   "scoreScreen", "inventoryScreen",       "storyAndLevelScreen", "storeScreen",
-        "settingScreen", "loadingScreen", "exitScreen",  "popUpSuccessfulScreen", "popUpFaildScreen"};
-    const auto screens = ScreenSet();
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        require(!screens[i].IsNull(), std::string(kScreenFields[i]) + " is not set on the Menu object");
-    }
 }
 
 // ---------------------------------------------------------------- screen navigation
 
-std::array<platform::Ref<platform::SceneNode>, Menu::kScreenCount> Menu::ScreenSet() const {
-    return {menuScreen,    medalScreen, scoreScreen, inventoryScreen,       storyAndLevelScreen, storeScreen,
-            settingScreen, loadingScreen, exitScreen, popUpSuccessfulScreen, popUpFaildScreen};
-}
-
 void Menu::DisableAllScreen() {
-    for (const auto& screen : ScreenSet()) SetShown(screen, false);
+    for (const Screen& screen : kScreens) SetShown(this->*screen.member, false);
 }
 
 void Menu::ShowOnly(const platform::Ref<platform::SceneNode>& screen) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -41,6 +40,26 @@ public:
     // --- the loading screen's widgets (designer-set) ---
     platform::Ref<platform::UiImage> loadingTopImage;  // filled: the progress
     platform::Ref<platform::UiText> loadingScreenProgress;  // "49 %"
+
+    // One screen of the set: its field's name and member.
+    struct Screen {
+        std::string_view field;
+        platform::Ref<platform::SceneNode> Menu::*member;
+    };
+    // The screen set, in the order DisableAllScreen hides it; registered as required fields.
+    static constexpr Screen kScreens[] = {
+        {"menuScreen", &Menu::menuScreen},
+        {"medalScreen", &Menu::medalScreen},
+        {"scoreScreen", &Menu::scoreScreen},
+        {"inventoryScreen", &Menu::inventoryScreen},
+        {"storyAndLevelScreen", &Menu::storyAndLevelScreen},
+        {"storeScreen", &Menu::storeScreen},
+        {"settingScreen", &Menu::settingScreen},
+        {"loadingScreen", &Menu::loadingScreen},
+        {"exitScreen", &Menu::exitScreen},
+        {"popUpSuccessfulScreen", &Menu::popUpSuccessfulScreen},
+        {"popUpFaildScreen", &Menu::popUpFaildScreen},
+    };
 
     // Cash and medals one rewarded video from the menu gives.
     static constexpr int kCashVideoReward = 25;
@@ -106,17 +125,13 @@ protected:
     void OnUpdate(float deltaTime) override;
 
 private:
-    // The screens from menuScreen to popUpFaildScreen.
-    static constexpr std::size_t kScreenCount = 11;
-
-    // The screen set in hiding order.
-    [[nodiscard]] std::array<platform::Ref<platform::SceneNode>, kScreenCount> ScreenSet() const;
     void ShowOnly(const platform::Ref<platform::SceneNode>& screen);
     void StoreSoundVolume(int onOff, float volume);
     void StoreMusicVolume(int onOff, float volume);
     void StoreSettingAndRefill(std::string_view key, int value);
     // The page's address from the settings; empty (and logged) when none is set.
     [[nodiscard]] std::string PageAddress(const char* settingKey) const;
-    // Logs, once when the scene starts, what the menu needs and its scene does not give it.
+    // Logs, once when the scene starts, which of the scene's singletons the menu reaches are
+    // missing (its screens are required fields, reported when the scene is built).
     void ReportMissingParts();
 };

@@ -21,8 +21,7 @@ namespace {
 // The header's fixed total: the catalogue's stars are not counted.
 constexpr const char* kStarsOutOf = "/105 ";
 
-// Settings read before the player ever changed them: everything on, the aim in the middle.
-constexpr int kSettingOnByDefault = 1;
+// The aim read before the player ever changed it: the slider's middle.
 constexpr float kDefaultAimSensitivity = 0.5f;
 // The chosen option of a pair, and the other one.
 constexpr platform::Color kSelectedColor = platform::Color::FromBytes(255, 255, 255, 255);
@@ -57,7 +56,7 @@ std::string PlayTimeText(int totalSeconds) {
 }
 
 bool IsOn(const platform::PrefsStore& prefs, std::string_view key) {
-    return prefs.GetInt(key, kSettingOnByDefault) != 0;
+    return prefs.GetInt(key, StaticKey::SettingFirstRunValue) != 0;
 }
 
 void SetShown(const platform::Ref<platform::UiButton>& button, bool shown) {

@@ -12,7 +12,6 @@
 #include "platform/ui/UiImage.h"
 
 namespace platform {
-class UiButton;
 class UiSlider;
 class UiText;
 }  // namespace platform

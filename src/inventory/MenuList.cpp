@@ -8,12 +8,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 
-namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-}  // namespace
-
 std::string MenuList::IndexName(std::size_t index) { return platform::FormatInt(static_cast<long long>(index)); }
 
 platform::SceneNode& MenuList::AppendEntry(platform::Engine& engine,
@@ -32,12 +26,12 @@ platform::SceneNode& MenuList::EntryAt(const platform::SceneNode& content, int i
 
 platform::SceneNode& MenuList::Part(const platform::SceneNode& parent, std::string_view path) {
     platform::SceneNode* part = parent.FindPath(path);
-    if (part == nullptr) throw std::runtime_error(Quoted(parent.Name()) + " has no part " + Quoted(path));
+    if (part == nullptr) throw std::runtime_error(platform::Quoted(parent.Name()) + " has no part " + platform::Quoted(path));
     return *part;
 }
 
 void MenuList::ThrowMissingWidget(const platform::SceneNode& parent, std::string_view path, std::string_view typeName) {
-    const std::string where = path.empty() ? Quoted(parent.Name()) : Quoted(parent.Name()) + "/" + Quoted(path);
+    const std::string where = path.empty() ? platform::Quoted(parent.Name()) : platform::Quoted(parent.Name()) + "/" + platform::Quoted(path);
     throw std::runtime_error(where + " carries no " + std::string(typeName));
 }
 
@@ -53,7 +47,7 @@ std::optional<int> MenuList::PressedIndex(platform::Engine& engine, std::string_
     const bool digitsOnly = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
     if (!digitsOnly || error != std::errc() || end != name.data() + name.size()) {
-        engine.GetLog().Write(std::string(handler) + ": the pressed button " + Quoted(name) +
+        engine.GetLog().Write(std::string(handler) + ": the pressed button " + platform::Quoted(name) +
                               " is not named with a list index");
         return std::nullopt;
     }

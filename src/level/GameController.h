@@ -85,8 +85,8 @@ public:
     static constexpr float kLowHealth = 50.0f;
     // Hit points that fill the health bar.
     static constexpr float kFullHealthBar = 200.0f;
-    // Hit points one health pack gives back.
-    static constexpr float kHealthPackHeal = 100.0f;
+    // Hit points one health pack of the player's stock gives back (the health button).
+    static constexpr float kStockHealthPackHeal = 100.0f;
     // The grenade counter's fixed denominator ("4 / 10").
     static constexpr int kGrenadeCounterLimit = 10;
 
@@ -157,11 +157,10 @@ private:
     [[nodiscard]] AdsManager* Ads();
     [[nodiscard]] GameEconomy& Economy() const;
     void SetTimeScale(float scale);
-    // Widget writes that skip a reference the designer left empty (reported at creation).
+    // Widget writes that skip a reference the designer left empty (the designer-set references
+    // are required fields: the engine reports an empty one when the scene is built).
     static void ShowText(const platform::Ref<platform::UiText>& label, const std::string& text);
     static void SetShown(const platform::Ref<platform::SceneNode>& object, bool shown);
-    // Logs the designer-set references left empty on the scene object, once at creation.
-    void ReportMissingReferences();
 
     // Set by the first LevelComplete or LevelFaild: a level shows one result and is stored
     // and credited once, however often the timer or the kit reports its end afterwards.

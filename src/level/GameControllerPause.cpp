@@ -40,7 +40,7 @@ void GameController::HealthButtonClicked() {
         if (AdsManager* ads = Ads()) ads->ShowRewardedVideo(AdsManager::RewardType::HealthPack);
         return;
     }
-    player.HealPlayer(kHealthPackHeal, false);
+    player.HealPlayer(kStockHealthPackHeal, false);
     economy.SubtractHealth(1);
     log.Write("Health btn");
 }

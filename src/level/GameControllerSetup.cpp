@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ads/AdsManager.h"
@@ -13,6 +12,7 @@
 #include "catalogue/GameData.h"
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
 #include "platform/kit/AudioSource.h"
 #include "platform/kit/FpsCamera.h"
 #include "platform/kit/FpsPlayer.h"
@@ -46,12 +46,10 @@ constexpr const char* kHealthInnerName = "Health_inner";
 constexpr const char* kHealthButtonName = "HealthBtn";
 constexpr const char* kArrowName = "Arrow";
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
 platform::SceneNode& RequireChild(const platform::SceneNode& parent, const char* name) {
     platform::SceneNode* child = parent.FindChild(name);
     if (child == nullptr) {
-        throw std::runtime_error(Quoted(parent.Name()) + " has no child " + Quoted(name));
+        throw std::runtime_error(platform::Quoted(parent.Name()) + " has no child " + platform::Quoted(name));
     }
     return *child;
 }
@@ -59,7 +57,7 @@ platform::SceneNode& RequireChild(const platform::SceneNode& parent, const char*
 template <class T>
 T& PartOfPlayer(const platform::Ref<platform::SceneNode>& player, const char* childName, const char* typeName) {
     T* part = RequireChild(*player, childName).GetComponent<T>();
-    if (part == nullptr) throw std::runtime_error(Quoted(childName) + " carries no " + typeName);
+    if (part == nullptr) throw std::runtime_error(platform::Quoted(childName) + " carries no " + typeName);
     return *part;
 }
 
@@ -77,14 +75,13 @@ std::int64_t RoundsHeld(const platform::WeaponBehavior& weapon) {
 void GameController::OnCreate() {
     platform::Engine& engine = GetEngine();
     platform::PrefsStore& prefs = engine.Prefs();
-    ReportMissingReferences();
 
     lastStoryIndex = prefs.GetInt(StaticKey::LastStoryIndex, 0);
     lastLevelIndex = prefs.GetInt(StaticKey::LastLevelIndexKey(prefs.GetInt(StaticKey::LastStoryIndex, 0)), 0);
     LevelToPlay = prefs.GetInt(StaticKey::LevelToPlay, kDefaultLevelToPlay);
 
     platform::SceneNode* levels = engine.Find(kAllLevelsName);
-    if (levels == nullptr) throw std::runtime_error("no active " + Quoted(kAllLevelsName) + " object in the scene");
+    if (levels == nullptr) throw std::runtime_error("no active " + platform::Quoted(kAllLevelsName) + " object in the scene");
     AllLevels = levels;
     for (const auto& level : levels->Children()) level->SetActive(false);
     platform::SceneNode& level = *CheckedAt(levels->Children(), LevelToPlay, "level to play", "children of AllLevels");
@@ -155,11 +152,11 @@ void GameController::OnStart() {
         Arrow = group->FindChild(kArrowName);
         for (const char* name : {kHealthInnerName, kHealthButtonName, kArrowName}) {
             if (group->FindChild(name) == nullptr) {
-                engine.GetLog().Write("GameController: " + Quoted(kPlayerHealthName) + " has no child " + Quoted(name));
+                engine.GetLog().Write("GameController: " + platform::Quoted(kPlayerHealthName) + " has no child " + platform::Quoted(name));
             }
         }
     } else {
-        engine.GetLog().Write("GameController: no active " + Quoted(kPlayerHealthName) + " object in the scene");
+        engine.GetLog().Write("GameController: no active " + platform::Quoted(kPlayerHealthName) + " object in the scene");
     }
     if (platform::SceneNode* button = HealthBtn.Get()) {
         if (auto* clickable = button->GetComponent<platform::UiButton>()) {
@@ -251,40 +248,4 @@ void GameController::ShowText(const platform::Ref<platform::UiText>& label, cons
 
 void GameController::SetShown(const platform::Ref<platform::SceneNode>& object, bool shown) {
     if (platform::SceneNode* node = object.Get()) node->SetActive(shown);
-}
-
-void GameController::ReportMissingReferences() {
-    const std::vector<std::pair<const char*, bool>> references = {
-        {"levelText", levelText.IsNull()},
-        {"levelText1", levelText1.IsNull()},
-        {"levelText2", levelText2.IsNull()},
-        {"levelStars", levelStars.empty()},
-        {"gameControllerUi", gameControllerUi.IsNull()},
-        {"gamePauseScreen", gamePauseScreen.IsNull()},
-        {"gameCompleteScreen", gameCompleteScreen.IsNull()},
-        {"gameFailScreen", gameFailScreen.IsNull()},
-        {"gameLoadingScreen", gameLoadingScreen.IsNull()},
-        {"loadingTopImage", loadingTopImage.IsNull()},
-        {"loadingScreenProgress", loadingScreenProgress.IsNull()},
-        {"TotalEnemyCountText", TotalEnemyCountText.IsNull()},
-        {"TotalGrenadeCountText", TotalGrenadeCountText.IsNull()},
-        {"TotalGunAmoCountText", TotalGunAmoCountText.IsNull()},
-        {"levelBounsText", levelBounsText.IsNull()},
-        {"levelMedalText", levelMedalText.IsNull()},
-        {"healthBounsText", healthBounsText.IsNull()},
-        {"timeBounsText", timeBounsText.IsNull()},
-        {"headShotBounsText", headShotBounsText.IsNull()},
-        {"totalBounsText", totalBounsText.IsNull()},
-        {"levelTimeText", levelTimeText.IsNull()},
-    };
-    std::string missing;
-    for (const auto& [name, empty] : references) {
-        if (!empty) continue;
-        if (!missing.empty()) missing += ", ";
-        missing += name;
-    }
-    if (!missing.empty()) {
-        GetEngine().GetLog().Write("GameController on " + Quoted(Node().Name()) +
-                                   ": designer references not set (left out of the screens): " + missing);
-    }
 }

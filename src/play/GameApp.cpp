@@ -29,7 +29,7 @@ GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)) {
     source_ = std::make_unique<platform::SceneFileSource>(options.contentDir, registry_);
 
     for (const auto& [clip, seconds] : settings_->Section("clips")) {
-        if (!sound_.RegisterClip(clip, std::strtof(seconds.c_str(), nullptr))) {
+        if (!sound_.RegisterClip(clip, settings_->GetPositiveNumber("clips." + clip))) {
             throw std::runtime_error(options.contentDir.string() + "/config.json: bad length for clip \"" + clip + "\"");
         }
     }

@@ -52,6 +52,11 @@ public:
     static constexpr std::string_view LastLevelIndex = "LastLevelIndex";
     static constexpr std::string_view HotGameAdNo = "HotGameAdNo";
 
+    // The first-run value of the on/off settings SoundOnOff, MusicOnOff, GraphicHighLow (1 high,
+    // 0 low) and AutoFireOnOff: on. No first-run write stores it; every reader of these keys
+    // passes it as the default.
+    static constexpr int SettingFirstRunValue = 1;
+
     // Composite keys: catalogue positions as plain decimal joined to a base key, no separator.
     // A position is never negative; a negative one is a caller's bug and throws
     // std::invalid_argument (no key is ever formed from it).

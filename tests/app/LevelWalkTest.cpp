@@ -20,6 +20,7 @@
 #include "platform/kit/FpsWeapons.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/PrefsStore.h"
+#include "profile/StaticKey.h"
 
 namespace windowtest {
 namespace {
@@ -207,7 +208,7 @@ TEST(LevelWalkTest, TheViewDrawsAtBothQualitiesAndTheMouseIsFreedWhenTheClockSto
     for (const int quality : {1, 0}) {
         Harness h;
         LevelScene level(h);
-        h.Engine().Prefs().SetInt(WindowFrontEnd::kGraphicsKey, quality);
+        h.Engine().Prefs().SetInt(StaticKey::GraphicHighLow, quality);
         SDL_Surface& surface = h.shot->Render();
         EXPECT_TRUE(h.FrontEnd().Painter().Problems().empty());
         // The enemy stands at the centre of the view: its pixels are not the sky's.

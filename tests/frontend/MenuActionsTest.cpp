@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MenuTestWorld.h"
+#include "support/MenuWorld.h"
 #include "ads/AdsManager.h"
 #include "platform/adsdk/AdKind.h"
 #include "platform/ui/UiImage.h"
@@ -14,22 +14,22 @@
 
 namespace {
 
-using frontendtest::MenuTestWorld;
+using testsupport::MenuWorld;
 using Lines = std::vector<std::string>;
 using Screens = std::vector<std::string>;
 using platform::ads::AdKind;
 
-std::optional<AdKind> Overlay(const MenuTestWorld& game) {
+std::optional<AdKind> Overlay(const MenuWorld& game) {
     const auto overlay = game.Ads().overlay;
     return overlay ? std::optional<AdKind>(overlay->kind) : std::nullopt;
 }
 
 class MenuActionsTest : public ::testing::Test {
 protected:
-    MenuActionsTest() { game.Boot(); }
+    MenuActionsTest() { game.Start(); }
 
     Menu& TheMenu() { return game.TheMenu(); }
-    MenuTestWorld game;
+    MenuWorld game;
 };
 
 TEST(MenuPlayButton, StartsTheStoredStorysSceneBehindTheLoadingScreen) {
@@ -41,19 +41,19 @@ TEST(MenuPlayButton, StartsTheStoredStorysSceneBehindTheLoadingScreen) {
         int levelToPlay;
     };
     const std::vector<Case> cases = {
-        {"fresh profile", -1, -1, "Alpha", 1},
-        {"story 1, its level 1", 1, 1, "Beta", 2},
-        {"story 0, its level 2", 0, 2, "Alpha", 3},
+        {"fresh profile", -1, -1, "City", 1},
+        {"story 1, its level 1", 1, 1, "Desert", 2},
+        {"story 0, its level 2", 0, 2, "City", 3},
     };
     // One game per case, one at a time: the game's singletons are shared.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
-        MenuTestWorld play;
+        MenuWorld play;
         if (c.story >= 0) {
             play.world.Prefs().SetInt(StaticKey::LastStoryIndex, c.story);
             play.world.Prefs().SetInt(StaticKey::LastLevelIndexKey(c.story), c.level);
         }
-        play.Boot();
+        play.Start();
         const int click = play.LastClick();
         play.Input([&] { play.TheMenu().GamePlayButtonClicked(); });
         EXPECT_EQ(Overlay(play), AdKind::Interstitial);
@@ -92,16 +92,16 @@ TEST_F(MenuActionsTest, OutsidePagesComeFromTheSettingsAndTheAppIdIsEscapedIntoT
         std::string opened;
     };
     const std::vector<Case> cases = {
-        {"rate us", &Menu::RateUs, frontendtest::kStoreDetailsPage, "com.example.shooter",
+        {"rate us", &Menu::RateUs, testsupport::kStoreDetailsPage, "com.example.shooter",
          "https://store.example.com/apps/details?id=com.example.shooter"},
-        {"an identifier with query characters", &Menu::RateUs, frontendtest::kStoreDetailsPage, "a b&c=d#e/f?",
+        {"an identifier with query characters", &Menu::RateUs, testsupport::kStoreDetailsPage, "a b&c=d#e/f?",
          "https://store.example.com/apps/details?id=a%20b%26c%3Dd%23e%2Ff%3F"},
-        {"a non-ASCII identifier", &Menu::RateUs, frontendtest::kStoreDetailsPage, "caf\xc3\xa9",
+        {"a non-ASCII identifier", &Menu::RateUs, testsupport::kStoreDetailsPage, "caf\xc3\xa9",
          "https://store.example.com/apps/details?id=caf%C3%A9"},
         {"a details page with a query", &Menu::RateUs, "https://store.example.com/details?hl=en", "x.y",
          "https://store.example.com/details?hl=en&id=x.y"},
-        {"more games", &Menu::MoreGames, frontendtest::kStoreDetailsPage, "x", frontendtest::kDeveloperPage},
-        {"privacy", &Menu::PrivacyPolicy, frontendtest::kStoreDetailsPage, "x", frontendtest::kPrivacyPage},
+        {"more games", &Menu::MoreGames, testsupport::kStoreDetailsPage, "x", testsupport::kDeveloperPage},
+        {"privacy", &Menu::PrivacyPolicy, testsupport::kStoreDetailsPage, "x", testsupport::kPrivacyPage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "MenuTestWorld.h"
+#include "support/MenuWorld.h"
 #include "platform/ui/UiText.h"
 #include "profile/StaticKey.h"
 
 namespace {
 
-using frontendtest::MenuTestWorld;
+using testsupport::MenuWorld;
 
 Quests::QuestsInformation Quest(Quests::questType type, int target) {
     Quests::QuestsInformation quest;
@@ -24,18 +24,18 @@ Quests::QuestsInformation Quest(Quests::questType type, int target) {
 class MenuBuildersTest : public ::testing::Test {
 protected:
     MenuBuildersTest() {
-        game.quests = {Quest(Quests::questType::Kill, 10), Quest(Quests::questType::HeadShot, 5),
+        game.catalogue.quests = {Quest(Quests::questType::Kill, 10), Quest(Quests::questType::HeadShot, 5),
                        Quest(Quests::questType::Level, 2)};
-        game.Boot();
+        game.Start();
     }
 
-    std::string Text(const char* widget) { return game.Widget(widget).GetComponent<platform::UiText>()->text; }
+    std::string Text(const char* widget) { return game.At(widget).GetComponent<platform::UiText>()->text; }
     void Header() {
         game.Input([&] { game.Ui().GameMenuScreenUI(); });
     }
-    void SetPending(const char* text) { game.Widget("ClaimReward/Count").GetComponent<platform::UiText>()->text = text; }
+    void SetPending(const char* text) { game.At("MenuClaimRewardText").GetComponent<platform::UiText>()->text = text; }
 
-    MenuTestWorld game;
+    MenuWorld game;
 };
 
 TEST_F(MenuBuildersTest, HeaderShowsBalancesStarsOutOf105AndTheRewardsWaiting) {
@@ -64,11 +64,11 @@ TEST_F(MenuBuildersTest, HeaderShowsBalancesStarsOutOf105AndTheRewardsWaiting) {
         game.world.Prefs().SetInt(StaticKey::Medal, c.stars + 1);
         game.world.Prefs().SetInt(StaticKey::Cash, c.stars * 10);
         Header();
-        EXPECT_EQ(Text("Stars"), c.starsText);
-        EXPECT_EQ(Text("Medal"), std::to_string(c.stars + 1));
-        EXPECT_EQ(Text("Cash"), std::to_string(c.stars * 10));
-        EXPECT_EQ(Text("ClaimReward/Count"), c.pending);
-        EXPECT_EQ(game.Widget("ClaimReward").ActiveSelf(), c.indicator);
+        EXPECT_EQ(Text("MenuStarsText"), c.starsText);
+        EXPECT_EQ(Text("MenuMedalText"), std::to_string(c.stars + 1));
+        EXPECT_EQ(Text("MenuCashText"), std::to_string(c.stars * 10));
+        EXPECT_EQ(Text("MenuClaimRewardText"), c.pending);
+        EXPECT_EQ(game.At("MenuClaimReward").ActiveSelf(), c.indicator);
     }
 }
 
@@ -79,16 +79,16 @@ TEST_F(MenuBuildersTest, EveryHeaderFillCountsTheRewardsOnceMoreASecondLater) {
     game.world.Prefs().SetInt(StaticKey::QuestCompletedKey(1), 1);
     SetPending("stale");
     game.world.RunSeconds(0.45);
-    EXPECT_EQ(Text("ClaimReward/Count"), "stale");
+    EXPECT_EQ(Text("MenuClaimRewardText"), "stale");
     game.world.RunSeconds(0.1);
-    EXPECT_EQ(Text("ClaimReward/Count"), "1") << "run A";
-    EXPECT_TRUE(game.Widget("ClaimReward").ActiveSelf());
+    EXPECT_EQ(Text("MenuClaimRewardText"), "1") << "run A";
+    EXPECT_TRUE(game.At("MenuClaimReward").ActiveSelf());
     SetPending("stale");
     game.world.RunSeconds(0.5);
-    EXPECT_EQ(Text("ClaimReward/Count"), "1") << "run B";
+    EXPECT_EQ(Text("MenuClaimRewardText"), "1") << "run B";
     SetPending("stale");
     game.world.RunSeconds(2);
-    EXPECT_EQ(Text("ClaimReward/Count"), "stale") << "each run counts once and ends";
+    EXPECT_EQ(Text("MenuClaimRewardText"), "stale") << "each run counts once and ends";
 }
 
 TEST_F(MenuBuildersTest, TheDelayedCountWaitsOnGameTime) {
@@ -96,10 +96,10 @@ TEST_F(MenuBuildersTest, TheDelayedCountWaitsOnGameTime) {
     game.world.Engine().Clock().SetTimeScale(0.0f);
     SetPending("stale");
     game.world.RunSeconds(3);
-    EXPECT_EQ(Text("ClaimReward/Count"), "stale");
+    EXPECT_EQ(Text("MenuClaimRewardText"), "stale");
     game.world.Engine().Clock().SetTimeScale(1.0f);
     game.world.RunSeconds(1.1);
-    EXPECT_EQ(Text("ClaimReward/Count"), "0");
+    EXPECT_EQ(Text("MenuClaimRewardText"), "0");
 }
 
 TEST_F(MenuBuildersTest, StatisticsShowTheLifetimeRecordInItsFormats) {
@@ -121,9 +121,9 @@ TEST_F(MenuBuildersTest, StatisticsShowTheLifetimeRecordInItsFormats) {
         game.world.Prefs().SetFloat(StaticKey::LongestShot, c.longest);
         game.world.Prefs().SetInt(StaticKey::GamePlayTime, c.playTime);
         game.Input([&] { game.Ui().GameScoreScreenUI(); });
-        EXPECT_EQ(Text("Accuracy"), c.accuracyText);
-        EXPECT_EQ(Text("LongestShot"), c.longestText);
-        EXPECT_EQ(Text("TimePlayed"), c.playTimeText);
+        EXPECT_EQ(Text("ScoreOverallAccuracyText"), c.accuracyText);
+        EXPECT_EQ(Text("ScoreLongestShotDistanceText"), c.longestText);
+        EXPECT_EQ(Text("ScoreTotalTimePlayedText"), c.playTimeText);
     }
 }
 
@@ -134,18 +134,18 @@ TEST_F(MenuBuildersTest, StatisticsShowTheCountersAsStored) {
     game.world.Prefs().SetInt(StaticKey::TotalEnemyKillHeadShot, 45);
     game.world.Prefs().SetInt(StaticKey::TotalMedals, 9);
     game.Input([&] { game.Ui().GameScoreScreenUI(); });
-    EXPECT_EQ(Text("ScoreMedal"), "14");
-    EXPECT_EQ(Text("ScoreCash"), "-30");
-    EXPECT_EQ(Text("Kills"), "120");
-    EXPECT_EQ(Text("HeadShots"), "45");
-    EXPECT_EQ(Text("TotalMedals"), "9");
+    EXPECT_EQ(Text("ScoreMedalText"), "14");
+    EXPECT_EQ(Text("ScoreCashText"), "-30");
+    EXPECT_EQ(Text("ScoreTotalKillsText"), "120");
+    EXPECT_EQ(Text("ScoreTotalHeadShotsText"), "45");
+    EXPECT_EQ(Text("ScoreTotalMedalsText"), "9");
 }
 
 TEST_F(MenuBuildersTest, AnAccuracyBeyondTheIntRangeIsShownWithoutOverflow) {
     // Only a damaged profile holds such a value; its conversion must still be defined.
     game.world.Prefs().SetFloat(StaticKey::ShotAccuracy, 1e20f);
     game.Input([&] { game.Ui().GameScoreScreenUI(); });
-    EXPECT_EQ(Text("Accuracy"), "2147483647");
+    EXPECT_EQ(Text("ScoreOverallAccuracyText"), "2147483647");
 }
 
 }  // namespace

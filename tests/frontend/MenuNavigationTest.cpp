@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "MenuTestWorld.h"
+#include "support/MenuWorld.h"
 #include "ads/AdsManager.h"
 #include "audio/AudioClipFiles.h"
 #include "platform/adsdk/AdKind.h"
@@ -21,27 +21,27 @@
 
 namespace {
 
-using frontendtest::MenuTestWorld;
+using testsupport::MenuWorld;
 using Screens = std::vector<std::string>;
 
-std::string Text(MenuTestWorld& game, const char* widget) { return game.Widget(widget).GetComponent<platform::UiText>()->text; }
+std::string Text(MenuWorld& game, const char* widget) { return game.At(widget).GetComponent<platform::UiText>()->text; }
 
-bool InterstitialShowing(const MenuTestWorld& game) {
+bool InterstitialShowing(const MenuWorld& game) {
     const auto overlay = game.Ads().overlay;
     return overlay && overlay->kind == platform::ads::AdKind::Interstitial;
 }
 
 class MenuNavigationTest : public ::testing::Test {
 protected:
-    MenuNavigationTest() { game.Boot(); }
-    MenuTestWorld game;
+    MenuNavigationTest() { game.Start(); }
+    MenuWorld game;
 };
 
 TEST_F(MenuNavigationTest, OpensOnTheMainScreenWithAFilledHeaderAndAsksForTheBanner) {
     game.world.Prefs().SetInt(StaticKey::Cash, 340);
     game.ReloadMenu();
     EXPECT_EQ(game.VisibleScreens(), Screens{"menuScreen"});
-    EXPECT_EQ(Text(game, "Cash"), "340");
+    EXPECT_EQ(Text(game, "MenuCashText"), "340");
     EXPECT_NE(game.Ads().Of(platform::ads::AdKind::Banner).status, platform::ads::AdStatus::None)
         << "the menu's start asked for the banner";
 }
@@ -55,14 +55,14 @@ TEST_F(MenuNavigationTest, EveryHandlerFillsItsScreenAndLeavesItTheOnlyOneShown)
         const char* filled;  // a widget its builder writes the cash into; null: none
     };
     const std::vector<Case> cases = {
-        {"GoToMedalScreen", &Menu::GoToMedalScreen, "medalScreen", true, "QuestCash"},
-        {"GoToScoreScreen", &Menu::GoToScoreScreen, "scoreScreen", true, "ScoreCash"},
-        {"GoToInventoryScreen", &Menu::GoToInventoryScreen, "inventoryScreen", true, "InventoryCash"},
-        {"GoToStoreScreen", &Menu::GoToStoreScreen, "storeScreen", true, "StoreCash"},
+        {"GoToMedalScreen", &Menu::GoToMedalScreen, "medalScreen", true, "QuestCashText"},
+        {"GoToScoreScreen", &Menu::GoToScoreScreen, "scoreScreen", true, "ScoreCashText"},
+        {"GoToInventoryScreen", &Menu::GoToInventoryScreen, "inventoryScreen", true, "InvCashText"},
+        {"GoToStoreScreen", &Menu::GoToStoreScreen, "storeScreen", true, "StoreCashText"},
         {"GoToStoryAndLevelScreen", &Menu::GoToStoryAndLevelScreen, "storyAndLevelScreen", true, nullptr},
         {"GoToSettingScreen", &Menu::GoToSettingScreen, "settingScreen", true, nullptr},
-        {"BackToMenuScreen", &Menu::BackToMenuScreen, "menuScreen", true, "Cash"},
-        {"GoToMenuScreen", &Menu::GoToMenuScreen, "menuScreen", false, "Cash"},
+        {"BackToMenuScreen", &Menu::BackToMenuScreen, "menuScreen", true, "MenuCashText"},
+        {"GoToMenuScreen", &Menu::GoToMenuScreen, "menuScreen", false, "MenuCashText"},
         {"GoToExitScreen", &Menu::GoToExitScreen, "exitScreen", true, nullptr},
         {"_No_ExitGame", &Menu::_No_ExitGame, "menuScreen", true, nullptr},
     };
@@ -92,10 +92,10 @@ TEST_F(MenuNavigationTest, NoOnTheExitScreenReturnsToTheHeaderAsItWasAndBackRefi
     game.world.Prefs().SetInt(StaticKey::Cash, 777);
     game.Input([&] { game.TheMenu()._No_ExitGame(); });
     EXPECT_EQ(game.VisibleScreens(), Screens{"menuScreen"});
-    EXPECT_EQ(Text(game, "Cash"), "0") << "_No_ExitGame does not refill the header";
+    EXPECT_EQ(Text(game, "MenuCashText"), "0") << "_No_ExitGame does not refill the header";
     game.Input([&] { game.TheMenu().GoToScoreScreen(); });
     game.Input([&] { game.TheMenu().BackToMenuScreen(); });
-    EXPECT_EQ(Text(game, "Cash"), "777");
+    EXPECT_EQ(Text(game, "MenuCashText"), "777");
 }
 
 TEST_F(MenuNavigationTest, BackKeyOpensTheExitScreenFromTheMainScreenOnly) {
@@ -148,8 +148,8 @@ TEST_F(MenuNavigationTest, PopUpsOpenOverTheScreenRefillingItAndCloseWithTheirBu
         });
         EXPECT_EQ(game.VisibleScreens(), (Screens{"inventoryScreen", popUp}));
         EXPECT_EQ(game.LastClick(), click) << "opening a pop-up plays no click";
-        EXPECT_EQ(Text(game, "InventoryCash"), "55");
-        EXPECT_EQ(Text(game, "StoreCash"), "55");
+        EXPECT_EQ(Text(game, "InvCashText"), "55");
+        EXPECT_EQ(Text(game, "StoreCashText"), "55");
         game.world.Prefs().SetInt(StaticKey::Cash, 0);
         game.Input([&] { game.TheMenu().BackFromPopUpScreen(); });
         EXPECT_EQ(game.VisibleScreens(), Screens{"inventoryScreen"});
@@ -158,9 +158,10 @@ TEST_F(MenuNavigationTest, PopUpsOpenOverTheScreenRefillingItAndCloseWithTheirBu
 }
 
 TEST_F(MenuNavigationTest, BuyButtonReachesTheInventoryWhichReportsThroughTheMenusPopUps) {
-    // The grenade tab's one item, affordable once.
+    // The grenade tab's first item, affordable once.
+    const int price = game.catalogue.stores[1].allInventroyInformation[0].inventoryPrice;
     game.world.Prefs().SetInt(StaticKey::LastWeaponTypeSelected, 1);
-    game.world.Prefs().SetInt(StaticKey::Cash, frontendtest::kGrenadePrice + 10);
+    game.world.Prefs().SetInt(StaticKey::Cash, price + 10);
     game.Input([&] { game.TheMenu().GoToInventoryScreen(); });
     for (const char* popUp : {"popUpSuccessfulScreen", "popUpFaildScreen"}) {
         SCOPED_TRACE(popUp);
@@ -168,7 +169,7 @@ TEST_F(MenuNavigationTest, BuyButtonReachesTheInventoryWhichReportsThroughTheMen
         game.Input([&] { game.TheMenu().ItemBuyFromInventory(); });
         EXPECT_NE(game.LastClick(), click);
         EXPECT_EQ(game.VisibleScreens(), (Screens{"inventoryScreen", popUp}));
-        EXPECT_EQ(Text(game, "InventoryCash"), "10");
+        EXPECT_EQ(Text(game, "InvCashText"), "10");
         game.Input([&] { game.TheMenu().BackFromPopUpScreen(); });
     }
 }
@@ -207,12 +208,14 @@ TEST(MenuStart, AMenuSceneWithoutItsPartsSaysWhatIsMissingAndStillStarts) {
     };
     for (const char* line : {"Menu: no UpdateUI in the menu scene: no screen can be filled",
                              "Menu: no GameQuests in the menu scene", "Menu: no AdsManager: no advert is asked for",
-                             "Menu: medalScreen is not set on the Menu object",
-                             "Menu: popUpFaildScreen is not set on the Menu object",
                              "Menu.GoToMenuScreen failed: no UpdateUI in the menu scene to fill the screen"}) {
         EXPECT_TRUE(logged(line)) << line;
     }
-    EXPECT_FALSE(logged("Menu: menuScreen is not set on the Menu object"));
+    // Every screen left out is named, the one set is not.
+    for (const Menu::Screen& screen : Menu::kScreens) {
+        const std::string line = "Menu on /Menu: required field " + std::string(screen.field) + " refers to nothing";
+        EXPECT_EQ(logged(line), screen.field != "menuScreen") << line;
+    }
     world.RunFrames(1);
     EXPECT_EQ(world.DrainLog(), std::vector<std::string>{}) << "said once, when the scene starts";
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MenuTestWorld.h"
+#include "support/MenuWorld.h"
 #include "audio/AudioClipFiles.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/UiButton.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using frontendtest::MenuTestWorld;
+using testsupport::MenuWorld;
 
 constexpr platform::Color kSelected = platform::Color::FromBytes(255, 255, 255, 255);
 constexpr platform::Color kDimmed = platform::Color::FromBytes(255, 255, 255, 100);
@@ -30,10 +30,10 @@ struct View {
 
 class MenuSettingsTest : public ::testing::Test {
 protected:
-    MenuSettingsTest() { game.Boot(); }
+    MenuSettingsTest() { game.Start(); }
 
-    bool Shown(const char* button) { return game.Widget(button).ActiveSelf(); }
-    const platform::Color& Tint(const char* button) { return game.Widget(button).GetComponent<platform::UiImage>()->color; }
+    bool Shown(const char* button) { return game.At(button).ActiveSelf(); }
+    const platform::Color& Tint(const char* button) { return game.At(button).GetComponent<platform::UiImage>()->color; }
     // True when `first` is marked chosen and `second` dimmed; false for the reverse; fails otherwise.
     bool FirstSelected(const char* first, const char* second) {
         const bool firstChosen = Tint(first) == kSelected;
@@ -48,7 +48,7 @@ protected:
                 Shown("MusicOff"),
                 FirstSelected("GraphicHigh", "GraphicLow"),
                 FirstSelected("AutoFireOn", "AutoFireOff"),
-                game.Widget("Aim").GetComponent<platform::UiSlider>()->Value()};
+                game.At("AimSensitivity").GetComponent<platform::UiSlider>()->Value()};
     }
     void ExpectScreen(const View& want) {
         const View got = Screen();
@@ -64,7 +64,7 @@ protected:
         game.Input([&] { game.TheMenu().GoToSettingScreen(); });
     }
 
-    MenuTestWorld game;
+    MenuWorld game;
 };
 
 TEST_F(MenuSettingsTest, FreshProfileShowsEverythingOnGraphicsHighAndTheAimInTheMiddle) {
@@ -135,7 +135,7 @@ TEST_F(MenuSettingsTest, SliderValuesAreStoredWithinTheAimRangeAndTheSliderFollo
     };
     const std::vector<Case> cases = {{0.95f, 0.9f}, {0.05f, 0.1f}, {0.3f, 0.3f}, {1.0f, 0.9f}, {0.0f, 0.1f}};
     Open();
-    platform::UiSlider& slider = *game.Widget("Aim").GetComponent<platform::UiSlider>();
+    platform::UiSlider& slider = *game.At("AimSensitivity").GetComponent<platform::UiSlider>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slid);
         const int click = game.LastClick();

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "inventory/MenuWorld.h"
+#include "support/MenuWorld.h"
 #include "profile/StaticKey.h"
 
 namespace {
 
-using menutest::MenuWorld;
+using testsupport::MenuWorld;
 
 void Select(MenuWorld& menu, int tab, int item) {
     menu.SetPref(StaticKey::LastWeaponTypeSelected, tab);
@@ -17,7 +17,7 @@ void Select(MenuWorld& menu, int tab, int item) {
 }
 
 void Buy(MenuWorld& menu) {
-    EXPECT_TRUE(menu.Input([&] { menu.MenuController().ItemBuyFromInventory(); }));
+    EXPECT_TRUE(menu.Input([&] { menu.TheMenu().ItemBuyFromInventory(); }));
 }
 
 TEST(InventoryBuying, PaysWithTheItemsCurrencyAndCreditsByStore) {
@@ -45,7 +45,7 @@ TEST(InventoryBuying, PaysWithTheItemsCurrencyAndCreditsByStore) {
         SCOPED_TRACE(c.name);
         MenuWorld menu;
         menu.FirstRunProfile();
-        menu.Start();
+        menu.StartOnInventoryScreen();
         menu.SetPref(StaticKey::Cash, c.cash);
         menu.SetPref(StaticKey::Medal, c.medals);
         Select(menu, c.tab, c.item);
@@ -57,10 +57,10 @@ TEST(InventoryBuying, PaysWithTheItemsCurrencyAndCreditsByStore) {
         EXPECT_EQ(menu.Pref(StaticKey::Grenade), c.grenadesAfter);
         EXPECT_EQ(menu.Pref(StaticKey::Health), c.healthAfter);
         EXPECT_EQ(menu.Log(), c.log);
-        EXPECT_EQ(menu.Shown("/Menu/PopUpSuccessful"), c.bought);
-        EXPECT_EQ(menu.Shown("/Menu/PopUpFaild"), !c.bought);
+        EXPECT_EQ(menu.Shown("/Menu/popUpSuccessfulScreen"), c.bought);
+        EXPECT_EQ(menu.Shown("/Menu/popUpFaildScreen"), !c.bought);
         // The pop-up opens over the inventory screen, which is filled again.
-        EXPECT_TRUE(menu.Shown("/Menu/InventoryScreen"));
+        EXPECT_TRUE(menu.Shown("/Menu/inventoryScreen"));
         EXPECT_EQ(menu.Text("InvCashText"), std::to_string(c.cashAfter));
         EXPECT_EQ(menu.Text("InvMedalText"), std::to_string(c.medalsAfter));
         EXPECT_EQ(menu.Text("InvGernadeText"), std::to_string(c.grenadesAfter));
@@ -71,7 +71,7 @@ TEST(InventoryBuying, PaysWithTheItemsCurrencyAndCreditsByStore) {
 TEST(InventoryBuying, MedalPricedGrenadesAreCreditedTheirAmmo) {
     MenuWorld menu;
     menu.FirstRunProfile();
-    menu.Start();
+    menu.StartOnInventoryScreen();
     Select(menu, 1, 1);  // "Bag": 5 grenades for 2 medals
     Buy(menu);
     EXPECT_EQ(menu.Pref(StaticKey::Grenade), 5 + 5);
@@ -84,11 +84,11 @@ TEST(InventoryBuying, MedalPricedGrenadesAreCreditedTheirAmmo) {
 TEST(InventoryBuying, PacksCanBeBoughtAgainAndAgain) {
     MenuWorld menu;
     menu.FirstRunProfile();
-    menu.Start();
+    menu.StartOnInventoryScreen();
     Select(menu, 1, 0);
     Buy(menu);
     EXPECT_TRUE(menu.Shown("GunBuyButton")) << "a bought pack still shows the buy button";
-    EXPECT_TRUE(menu.Input([&] { menu.MenuController().BackFromPopUpScreen(); }));
+    EXPECT_TRUE(menu.Input([&] { menu.TheMenu().BackFromPopUpScreen(); }));
     Buy(menu);
     EXPECT_EQ(menu.Pref(StaticKey::Grenade), 5 + 3 + 3);
     EXPECT_EQ(menu.Pref(StaticKey::Cash), 200 - 50 - 50);
@@ -98,7 +98,7 @@ TEST(InventoryBuying, PacksCanBeBoughtAgainAndAgain) {
 TEST(InventoryBuying, BoughtGunIsEquippedAtOnceInTheSlotOfItsType) {
     MenuWorld menu;
     menu.FirstRunProfile();
-    menu.Start();
+    menu.StartOnInventoryScreen();
     menu.SetPref(StaticKey::Cash, 1000);
 
     Select(menu, 0, 2);
@@ -123,8 +123,8 @@ TEST(InventoryBuying, BoughtGunIsEquippedAtOnceInTheSlotOfItsType) {
 TEST(InventoryBuying, WithoutAMenuObjectThePurchaseStandsAndIsLogged) {
     MenuWorld menu;
     menu.FirstRunProfile();
-    menu.Start();
-    menu.MenuController().Node().SetName("Menu screens");
+    menu.StartOnInventoryScreen();
+    menu.TheMenu().Node().SetName("Menu screens");
     Select(menu, 1, 0);
     Buy(menu);
     EXPECT_EQ(menu.Pref(StaticKey::Grenade), 8);

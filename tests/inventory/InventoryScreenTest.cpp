@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "inventory/MenuWorld.h"
+#include "support/MenuWorld.h"
 #include "platform/ui/UiImage.h"
 #include "profile/StaticKey.h"
 
 namespace {
 
-using menutest::MenuWorld;
+using testsupport::MenuWorld;
 
 platform::Color TabTint(MenuWorld& menu, int tab) {
     const std::string index = std::to_string(tab);
@@ -20,7 +20,7 @@ platform::Color TabTint(MenuWorld& menu, int tab) {
 TEST(InventoryScreen, BuildsOneTabPerStoreAndOneEntryPerGun) {
     MenuWorld menu;
     menu.FirstRunProfile();
-    menu.Start();
+    menu.StartOnInventoryScreen();
 
     EXPECT_EQ(menu.ChildNames("StoreContent"), (std::vector<std::string>{"0", "1", "2"}));
     EXPECT_EQ(menu.Text("StoreContent/1/1/Text"), "Garnade");
@@ -36,7 +36,7 @@ TEST(InventoryScreen, BuildsOneTabPerStoreAndOneEntryPerGun) {
     EXPECT_TRUE(menu.At("InventoryContent/1/1/BuyInfo/MedalImage").ActiveSelf());
 
     // A new menu scene builds its own lists, once.
-    menu.world.LoadScene("Level");
+    menu.world.LoadScene("City");
     menu.world.LoadScene("Menu");
     menu.world.RunFrames(2);
     EXPECT_EQ(menu.ChildNames("StoreContent"), (std::vector<std::string>{"0", "1", "2"}));
@@ -46,11 +46,11 @@ TEST(InventoryScreen, BuildsOneTabPerStoreAndOneEntryPerGun) {
 TEST(InventoryScreen, FreshProfileShowsTheFirstGunBoughtAndEquipped) {
     MenuWorld menu;
     menu.FirstRunProfile();
-    menu.Start();
+    menu.StartOnInventoryScreen();
 
-    EXPECT_EQ(TabTint(menu, 0), menutest::kActiveTab);
-    EXPECT_EQ(TabTint(menu, 1), menutest::kInactiveTab);
-    EXPECT_EQ(TabTint(menu, 2), menutest::kInactiveTab);
+    EXPECT_EQ(TabTint(menu, 0), testsupport::kActiveTab);
+    EXPECT_EQ(TabTint(menu, 1), testsupport::kInactiveTab);
+    EXPECT_EQ(TabTint(menu, 2), testsupport::kInactiveTab);
     EXPECT_EQ(menu.Text("InvMedalText"), "5");
     EXPECT_EQ(menu.Text("InvCashText"), "200");
     EXPECT_EQ(menu.Text("InvGernadeText"), "5");
@@ -91,7 +91,7 @@ TEST(InventoryScreen, DetailPanelButtonsFollowOwnershipStoreAndLoadout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MenuWorld menu;
-        menu.Start();
+        menu.StartOnInventoryScreen();
         menu.SetPref(StaticKey::LastWeaponTypeSelected, c.tab);
         menu.SetPref(StaticKey::LastWeaponSelectInInventoryKey(c.tab), c.item);
         menu.SetPref(StaticKey::ItemBuyStatusKey(c.tab, c.item), c.bought ? 1 : 0);
@@ -109,7 +109,7 @@ TEST(InventoryScreen, DetailPanelButtonsFollowOwnershipStoreAndLoadout) {
 
 TEST(InventoryScreen, AnyNonZeroOwnershipValueCountsAsBought) {
     MenuWorld menu;
-    menu.Start();
+    menu.StartOnInventoryScreen();
     menu.SetPref(StaticKey::LastWeaponSelectInInventoryKey(0), 2);
     menu.SetPref(StaticKey::ItemBuyStatusKey(0, 2), 7);
     menu.Ui().GameInventoryScreenUI();
@@ -117,10 +117,10 @@ TEST(InventoryScreen, AnyNonZeroOwnershipValueCountsAsBought) {
 }
 
 TEST(InventoryScreen, OnlyTheThreeKnownStoresShowTheItemsPictureAndTexts) {
-    menutest::MenuCatalogue catalogue = menutest::DefaultCatalogue();
+    testsupport::MenuCatalogue catalogue = testsupport::DefaultCatalogue();
     catalogue.stores[1].storeName = "garnade";  // letter case counts
     MenuWorld menu(catalogue);
-    menu.Start();
+    menu.StartOnInventoryScreen();
     menu.Click("StoreContent/1/1");
     EXPECT_EQ(menu.Text("GunTitle"), "AK") << "the gun tab's texts are kept";
     EXPECT_EQ(menu.At("MainGunImage").GetComponent<platform::UiImage>()->sprite, "AK_sprite");
@@ -134,8 +134,8 @@ TEST(InventoryScreen, OnlyTheThreeKnownStoresShowTheItemsPictureAndTexts) {
 TEST(InventoryScreen, TabClickSelectsTheTabAndEachTabKeepsItsOwnItem) {
     MenuWorld menu;
     menu.FirstRunProfile();
-    menu.Start();
-    const int clicksBefore = menu.LastClickId();
+    menu.StartOnInventoryScreen();
+    const int clicksBefore = menu.LastClick();
 
     menu.Click("InventoryContent/2/2");
     EXPECT_EQ(menu.Pref(StaticKey::LastWeaponSelectInInventoryKey(0)), 2);
@@ -143,10 +143,10 @@ TEST(InventoryScreen, TabClickSelectsTheTabAndEachTabKeepsItsOwnItem) {
     EXPECT_EQ(menu.Pref(StaticKey::PrimaryWeapon), 0) << "selecting does not equip";
 
     menu.Click("StoreContent/1/1");
-    EXPECT_NE(menu.LastClickId(), clicksBefore) << "tab and entry clicks play the click";
+    EXPECT_NE(menu.LastClick(), clicksBefore) << "tab and entry clicks play the click";
     EXPECT_EQ(menu.Pref(StaticKey::LastWeaponTypeSelected), 1);
-    EXPECT_EQ(TabTint(menu, 0), menutest::kInactiveTab);
-    EXPECT_EQ(TabTint(menu, 1), menutest::kActiveTab);
+    EXPECT_EQ(TabTint(menu, 0), testsupport::kInactiveTab);
+    EXPECT_EQ(TabTint(menu, 1), testsupport::kActiveTab);
     EXPECT_EQ(menu.Text("GunTitle"), "Grenades") << "tab 1 shows its own first item";
     menu.Click("InventoryContent/1/1");
     EXPECT_EQ(menu.Text("GunTitle"), "Bag");
@@ -176,7 +176,7 @@ TEST(InventoryScreen, PressedNameThatIsNoListIndexIsLoggedAndChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MenuWorld menu;
-        menu.Start();
+        menu.StartOnInventoryScreen();
         platform::SceneNode& button = menu.At(c.path);
         button.SetName(c.name);
         menu.Click(button);
@@ -188,10 +188,10 @@ TEST(InventoryScreen, PressedNameThatIsNoListIndexIsLoggedAndChangesNothing) {
 }
 
 TEST(InventoryScreen, EntryBeyondTheSelectedTabsItemsIsRefused) {
-    menutest::MenuCatalogue catalogue = menutest::DefaultCatalogue();
+    testsupport::MenuCatalogue catalogue = testsupport::DefaultCatalogue();
     catalogue.stores[2].allInventroyInformation.resize(1);
     MenuWorld menu(catalogue);
-    menu.Start();
+    menu.StartOnInventoryScreen();
     menu.Click("StoreContent/2/2");
     menu.Click("InventoryContent/2/2");
     EXPECT_EQ(menu.Log(), std::vector<std::string>{"GameInventory.JustUpdateWeaponStatus: store 2 has no item 2"});
@@ -201,7 +201,7 @@ TEST(InventoryScreen, EntryBeyondTheSelectedTabsItemsIsRefused) {
 
 TEST(InventoryScreen, StoreScreenShowsMedalsAndCash) {
     MenuWorld menu;
-    menu.Start();
+    menu.StartOnInventoryScreen();
     menu.SetPref(StaticKey::Medal, 7);
     menu.SetPref(StaticKey::Cash, -30);
     menu.Ui().GameStoreScreenUI();

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "inventory/MenuWorld.h"
+#include "support/MenuWorld.h"
 #include "profile/StaticKey.h"
 
 namespace {
 
 using InventoryGame::buyingType;
 using InventoryGame::gunType;
-using menutest::Item;
-using menutest::MenuWorld;
+using testsupport::Item;
+using testsupport::MenuWorld;
 
 TEST(WeaponLoadout, SteppingWrapsAtBothEndsAndNeverEquips) {
     struct Case {
@@ -35,11 +35,11 @@ TEST(WeaponLoadout, SteppingWrapsAtBothEndsAndNeverEquips) {
         SCOPED_TRACE(c.name);
         MenuWorld menu;
         menu.FirstRunProfile();
-        menu.Start();
+        menu.StartOnInventoryScreen();
         menu.SetPref(StaticKey::LastWeaponTypeSelected, c.tab);
         menu.SetPref(StaticKey::LastWeaponSelectInInventoryKey(c.tab), c.start);
         menu.world.Prefs().ClearWrites();
-        const int click = menu.LastClickId();
+        const int click = menu.LastClick();
         EXPECT_TRUE(menu.Input([&] {
             if (c.next) {
                 menu.Inventory().NextInventoryWeapon();
@@ -51,18 +51,18 @@ TEST(WeaponLoadout, SteppingWrapsAtBothEndsAndNeverEquips) {
         EXPECT_EQ(menu.world.Prefs().Writes(),
                   (std::vector<testsupport::PrefsWrite>{{StaticKey::LastWeaponSelectInInventoryKey(c.tab), c.expected}}))
             << "only the selection is written: nothing is equipped";
-        EXPECT_EQ(menu.LastClickId(), click) << "the menu plays the click, not the stepping";
+        EXPECT_EQ(menu.LastClick(), click) << "the menu plays the click, not the stepping";
         EXPECT_EQ(menu.Text("GunPriceValue"),
                   std::to_string(menu.catalogue.stores[c.tab].allInventroyInformation[c.expected].inventoryPrice));
     }
 }
 
 TEST(WeaponLoadout, SteppingInAOneItemTabStaysOnItAndAnEmptyTabIsRefused) {
-    menutest::MenuCatalogue catalogue = menutest::DefaultCatalogue();
+    testsupport::MenuCatalogue catalogue = testsupport::DefaultCatalogue();
     catalogue.stores[1].allInventroyInformation.resize(1);
     catalogue.stores[2].allInventroyInformation.clear();
     MenuWorld menu(catalogue);
-    menu.Start();
+    menu.StartOnInventoryScreen();
     menu.SetPref(StaticKey::LastWeaponTypeSelected, 1);
     EXPECT_TRUE(menu.Input([&] { menu.Inventory().NextInventoryWeapon(); }));
     EXPECT_EQ(menu.Pref(StaticKey::LastWeaponSelectInInventoryKey(1), -1), 0);
@@ -80,13 +80,13 @@ TEST(WeaponLoadout, UseButtonEquipsOneSlotAndLeavesTheOther) {
     menu.FirstRunProfile();
     menu.SetPref(StaticKey::ItemBuyStatusKey(0, 1), 1);
     menu.SetPref(StaticKey::ItemBuyStatusKey(0, 2), 1);
-    menu.Start();
+    menu.StartOnInventoryScreen();
     EXPECT_EQ(menu.Text("InventoryContent/1/1/SelectInfo/InfoText"), "Secondary")
         << "the first secondary gun counts as equipped until one is";
 
     menu.Click("InventoryContent/2/2");
     EXPECT_TRUE(menu.Shown("GunUseButton"));
-    EXPECT_TRUE(menu.Input([&] { menu.MenuController().ItemUseFromInventory(); }));
+    EXPECT_TRUE(menu.Input([&] { menu.TheMenu().ItemUseFromInventory(); }));
     EXPECT_EQ(menu.Pref(StaticKey::PrimaryWeapon), 2);
     EXPECT_EQ(menu.Pref(StaticKey::GearPrimaryWeapon), 5);
     EXPECT_EQ(menu.Pref(StaticKey::SecondaryWeapon, -9), -9);
@@ -95,7 +95,7 @@ TEST(WeaponLoadout, UseButtonEquipsOneSlotAndLeavesTheOther) {
     EXPECT_EQ(menu.Text("GunTypeInfo/Text"), "Primary");
 
     menu.Click("InventoryContent/1/1");
-    EXPECT_TRUE(menu.Input([&] { menu.MenuController().ItemUseFromInventory(); }));
+    EXPECT_TRUE(menu.Input([&] { menu.TheMenu().ItemUseFromInventory(); }));
     EXPECT_EQ(menu.Pref(StaticKey::SecondaryWeapon), 1);
     EXPECT_EQ(menu.Pref(StaticKey::GearSecondaryWeapon), 4);
     EXPECT_EQ(menu.Pref(StaticKey::PrimaryWeapon), 2);
@@ -113,7 +113,7 @@ TEST(WeaponLoadout, BadgesFollowTheSelectedTabsOwnership) {
     MenuWorld menu;
     menu.FirstRunProfile();
     menu.SetPref(StaticKey::ItemBuyStatusKey(1, 2), 1);
-    menu.Start();
+    menu.StartOnInventoryScreen();
     menu.Click("StoreContent/1/1");
     EXPECT_TRUE(menu.Input([&] { menu.Inventory().UpdateSecondaryPrimaryUse(); }));
     EXPECT_TRUE(menu.At("InventoryContent/0/0/BuyInfo").ActiveSelf()) << "grenade item 0 is not bought";
@@ -144,14 +144,14 @@ TEST(WeaponLoadout, DefaultIndexesAreTheFirstGunOfEachSlot) {
 }
 
 TEST(WeaponLoadout, WithoutASecondaryGunItemZeroAlwaysCountsAsEquipped) {
-    menutest::MenuCatalogue catalogue = menutest::DefaultCatalogue();
+    testsupport::MenuCatalogue catalogue = testsupport::DefaultCatalogue();
     catalogue.guns[1].gunType = gunType::Primary;
     catalogue.stores[0].allInventroyInformation = catalogue.guns;
     MenuWorld menu(catalogue);
     menu.FirstRunProfile();
     menu.SetPref(StaticKey::ItemBuyStatusKey(0, 2), 1);
     menu.SetPref(StaticKey::LastWeaponSelectInInventoryKey(0), 2);
-    menu.Start();  // equips gun 2 as the primary
+    menu.StartOnInventoryScreen();  // equips gun 2 as the primary
     EXPECT_EQ(menu.Pref(StaticKey::PrimaryWeapon), 2);
     menu.Click("InventoryContent/0/0");
     EXPECT_TRUE(menu.Shown("GunTypeInfo")) << "secondary default index 0 names item 0";
@@ -178,7 +178,7 @@ TEST(WeaponLoadout, ReopeningTheMenuNeverEquipsAGunThatIsNotBought) {
     menu.FirstRunProfile();
     menu.SetPref(StaticKey::LastWeaponTypeSelected, 0);
     menu.SetPref(StaticKey::LastWeaponSelectInInventoryKey(0), 2);
-    menu.Start();
+    menu.StartOnInventoryScreen();
     EXPECT_EQ(menu.Pref(StaticKey::GearPrimaryWeapon), 2) << "the starting gun stays in hand";
     EXPECT_EQ(menu.Pref(StaticKey::PrimaryWeapon, -9), -9);
     EXPECT_EQ(menu.Pref(StaticKey::GearSecondaryWeapon), -1);

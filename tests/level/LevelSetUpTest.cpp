@@ -206,5 +206,49 @@ TEST(LevelSetUp, StoredLevelOutsideTheContainerIsLoggedNotPlayed) {
         << log.back();
 }
 
+TEST(LevelSetUp, EveryDesignerReferenceLeftEmptyIsReportedWhenTheSceneIsBuiltAndTheLevelStillPlays) {
+    const std::vector<std::string> designerSet = {
+        "levelText",          "levelText1",           "levelText2",          "levelStars",
+        "gameControllerUi",   "gamePauseScreen",      "gameCompleteScreen",  "gameFailScreen",
+        "gameLoadingScreen",  "loadingTopImage",      "loadingScreenProgress", "TotalEnemyCountText",
+        "TotalGrenadeCountText", "TotalGunAmoCountText", "levelBounsText",    "levelMedalText",
+        "healthBounsText",    "timeBounsText",        "headShotBounsText",   "totalBounsText",
+        "levelTimeText"};
+    LevelWorld level;
+    level.dress = [](platform::Scene& scene) {
+        GameController& gc = *scene.FindRoot("GameController")->GetComponent<GameController>();
+        for (auto* text : {&gc.levelText, &gc.levelText1, &gc.levelText2, &gc.loadingScreenProgress,
+                           &gc.TotalEnemyCountText, &gc.TotalGrenadeCountText, &gc.TotalGunAmoCountText,
+                           &gc.levelBounsText, &gc.levelMedalText, &gc.healthBounsText, &gc.timeBounsText,
+                           &gc.headShotBounsText, &gc.totalBounsText, &gc.levelTimeText}) {
+            text->Reset();
+        }
+        for (auto* object : {&gc.gameControllerUi, &gc.gamePauseScreen, &gc.gameCompleteScreen, &gc.gameFailScreen,
+                             &gc.gameLoadingScreen}) {
+            object->Reset();
+        }
+        gc.loadingTopImage.Reset();
+        gc.levelStars.clear();
+    };
+    // The level's own lines and failures; the adverts report their loads meanwhile.
+    const auto levelLines = [&level] {
+        std::vector<std::string> lines;
+        for (std::string& line : level.world.DrainLog()) {
+            if (line.starts_with("GameController") || line.find(" failed: ") != std::string::npos) {
+                lines.push_back(std::move(line));
+            }
+        }
+        return lines;
+    };
+    level.EnterLevel();
+    std::vector<std::string> expected;
+    for (const std::string& field : designerSet) {
+        expected.push_back("GameController on /GameController: required field " + field + " refers to nothing");
+    }
+    EXPECT_EQ(levelLines(), expected) << "one line each";
+    level.world.RunSeconds(1);
+    EXPECT_EQ(levelLines(), std::vector<std::string>{}) << "a level without its widgets still plays";
+}
+
 }  // namespace
 }  // namespace leveltest

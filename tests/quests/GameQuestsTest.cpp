@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "inventory/MenuWorld.h"
+#include "support/MenuWorld.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "profile/StaticKey.h"
 
 namespace {
 
-using menutest::MenuWorld;
-using menutest::Quest;
+using testsupport::MenuWorld;
+using testsupport::Quest;
 using Quests::questType;
 
 std::string Claim(int quest) {
@@ -25,8 +25,8 @@ bool Pressable(MenuWorld& menu, int quest) {
     return menu.At(Claim(quest)).GetComponent<platform::UiButton>()->interactable;
 }
 
-menutest::MenuCatalogue WithQuests(std::vector<Quests::QuestsInformation> quests) {
-    menutest::MenuCatalogue catalogue = menutest::DefaultCatalogue();
+testsupport::MenuCatalogue WithQuests(std::vector<Quests::QuestsInformation> quests) {
+    testsupport::MenuCatalogue catalogue = testsupport::DefaultCatalogue();
     catalogue.quests = std::move(quests);
     return catalogue;
 }
@@ -79,9 +79,7 @@ TEST(GameQuests, ProgressIsTheMeasuredShareOfTheTarget) {
 TEST(GameQuests, UnknownQuestTypeIsLoggedAndMarksNothing) {
     MenuWorld menu(WithQuests({Quest(static_cast<questType>(9), 1, 1)}));
     menu.SetPref(StaticKey::TotalEnemyKillShot, 100);
-    menu.world.Start();
-    menu.world.RunFrames(1);
-    const std::vector<std::string> log = menu.Log();
+    const std::vector<std::string> log = menu.Start();
     EXPECT_NE(std::find(log.begin(), log.end(), "Sometinge went wrong . . !"), log.end());
     EXPECT_EQ(menu.Text(Claim(0) + "/ClaimBtnText"), "0.00 %");
     EXPECT_EQ(menu.Pref(StaticKey::QuestCompletedKey(0)), 0);
@@ -108,7 +106,7 @@ TEST(GameQuests, StatisticsReachingATargetShowOnlyAtTheNextFill) {
     EXPECT_FALSE(Pressable(menu, 0));
     menu.SetPref(StaticKey::TotalEnemyKillShot, 50);
     EXPECT_EQ(menu.Pref(StaticKey::QuestCompletedKey(0)), 0) << "progress is not tracked during play";
-    EXPECT_TRUE(menu.Input([&] { menu.MenuController().GoToMedalScreen(); }));
+    EXPECT_TRUE(menu.Input([&] { menu.TheMenu().GoToMedalScreen(); }));
     EXPECT_EQ(menu.Text(Claim(0) + "/ClaimBtnText"), "Claim");
     EXPECT_TRUE(Pressable(menu, 0));
     EXPECT_EQ(menu.Pref(StaticKey::QuestCompletedKey(0)), 1);
@@ -173,7 +171,7 @@ TEST(GameQuests, ClaimingCreditsTheRewardOnce) {
     menu.SetPref(StaticKey::TotalEnemyKillShot, 20);
     menu.Ui().GameQuestScreenUI();
     EXPECT_FALSE(menu.At(Claim(0)).ActiveSelf());
-    menu.world.LoadScene("Level");
+    menu.world.LoadScene("City");
     menu.world.LoadScene("Menu");
     menu.world.RunFrames(1);
     EXPECT_FALSE(menu.At(Claim(0)).ActiveSelf());
@@ -228,7 +226,7 @@ TEST(GameQuests, PendingCountIsCompletedLessClaimed) {
         for (int q : c.completed) menu.SetPref(StaticKey::QuestCompletedKey(q), 3);
         for (int q : c.claimed) menu.SetPref(StaticKey::RewardClaimedKey(q), 1);
         EXPECT_EQ(menu.Quests().CalculatePendingReward(), c.count);
-        EXPECT_EQ(menu.Shown("ClaimReward"), c.indicator);
+        EXPECT_EQ(menu.Shown("MenuClaimReward"), c.indicator);
     }
 }
 
@@ -242,17 +240,17 @@ TEST(GameQuests, HeaderCountIsRefreshedOnceASecondOfGameTimeLater) {
 
     menu.world.Engine().Clock().SetTimeScale(0.0f);
     menu.world.RunSeconds(2.0);
-    EXPECT_EQ(menu.Text("ClaimRewardText"), "stale") << "the wait stands still with the clock";
+    EXPECT_EQ(menu.Text("MenuClaimRewardText"), "stale") << "the wait stands still with the clock";
     menu.world.Engine().Clock().SetTimeScale(1.0f);
     menu.world.RunSeconds(0.9);
-    EXPECT_EQ(menu.Text("ClaimRewardText"), "stale");
+    EXPECT_EQ(menu.Text("MenuClaimRewardText"), "stale");
     menu.world.RunSeconds(0.2);
-    EXPECT_EQ(menu.Text("ClaimRewardText"), "1");
-    EXPECT_TRUE(menu.Shown("ClaimReward"));
+    EXPECT_EQ(menu.Text("MenuClaimRewardText"), "1");
+    EXPECT_TRUE(menu.Shown("MenuClaimReward"));
 
     menu.SetPref(StaticKey::RewardClaimedKey(1), 1);
     menu.world.RunSeconds(2.0);
-    EXPECT_EQ(menu.Text("ClaimRewardText"), "1") << "the routine runs once";
+    EXPECT_EQ(menu.Text("MenuClaimRewardText"), "1") << "the routine runs once";
 }
 
 TEST(GameQuests, QuestScreenShowsTheBalances) {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "inventory/MenuWorld.h"
+#include "support/MenuWorld.h"
 #include "platform/ui/UiImage.h"
 #include "profile/StaticKey.h"
 
 namespace {
 
-using menutest::MenuWorld;
+using testsupport::MenuWorld;
 
 std::string StorySprite(MenuWorld& menu, int story) {
     const std::string index = std::to_string(story);
@@ -33,10 +33,10 @@ int EarnedStars(MenuWorld& menu, int level) {
     int earned = 0;
     for (const auto& star : menu.At(LevelPart(level, "Stars")).Children()) {
         const platform::Color colour = star->GetComponent<platform::UiImage>()->color;
-        if (colour == menutest::kEarnedStar) {
+        if (colour == testsupport::kEarnedStar) {
             ++earned;
         } else {
-            EXPECT_EQ(colour, menutest::kUnearnedStar) << "level " << level;
+            EXPECT_EQ(colour, testsupport::kUnearnedStar) << "level " << level;
         }
     }
     return earned;
@@ -85,9 +85,9 @@ TEST(StorySelection, LockedLevelIsSelectedButHidesThePlayButton) {
     MenuWorld menu;
     menu.SetPref(StaticKey::StoryLevelCompletedKey(0), 1);
     menu.Start();
-    const int click = menu.LastClickId();
+    const int click = menu.LastClick();
     Select(menu, "LevelContent", 3);
-    EXPECT_NE(menu.LastClickId(), click);
+    EXPECT_NE(menu.LastClick(), click);
     EXPECT_EQ(menu.Pref(StaticKey::LastLevelIndexKey(0)), 3);
     EXPECT_EQ(menu.Text("LevelName"), "City 3 / 10");
     EXPECT_EQ(menu.Text("LevelDescription"), "about City 3");
@@ -130,7 +130,7 @@ TEST(StorySelection, UnlockedLevelsColourTheirEarnedStars) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        menutest::MenuCatalogue catalogue = menutest::DefaultCatalogue();
+        testsupport::MenuCatalogue catalogue = testsupport::DefaultCatalogue();
         catalogue.starImages = c.starImages;
         MenuWorld menu(catalogue);
         menu.SetPref(StaticKey::StoryLevelCompletedKey(0), 1);
@@ -146,7 +146,7 @@ TEST(StorySelection, UnlockedLevelsColourTheirEarnedStars) {
 TEST(StorySelection, ReopeningTheScreenKeepsOneEntryPerStoryAndLevel) {
     MenuWorld menu;
     menu.Start();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(menu.Input([&] { menu.MenuController().GoToStoryAndLevelScreen(); }));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(menu.Input([&] { menu.TheMenu().GoToStoryAndLevelScreen(); }));
     EXPECT_EQ(menu.ChildNames("StoryContent"), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(menu.ChildNames("LevelContent"), (std::vector<std::string>{"0", "1", "2", "3"}));
 }

@@ -38,6 +38,8 @@ void ContentFolder::WriteScene(const std::string& name, const std::string& json)
     WriteText(SceneFile(name), json);
 }
 
+void ContentFolder::WriteConfig(const std::string& json) const { WriteText(dir_ / "config.json", json); }
+
 std::filesystem::path ContentFolder::SceneFile(const std::string& name) const {
     return dir_ / "scenes" / (name + ".json");
 }

@@ -6,8 +6,9 @@
 
 namespace testsupport {
 
-// A content folder in a fresh temporary directory, removed with the object: write a build list
-// and scene files, then read them with platform::SceneFileSource(folder.Path(), registry).
+// A content folder in a fresh temporary directory, removed with the object: write a build list,
+// scene files and the settings, then read them with platform::SceneFileSource(folder.Path(),
+// registry) or start a GameApp on them.
 class ContentFolder {
 public:
     ContentFolder();
@@ -20,6 +21,8 @@ public:
     void WriteBuildList(const std::vector<std::string>& scenes) const;
     // scenes/<name>.json
     void WriteScene(const std::string& name, const std::string& json) const;
+    // config.json, the game's settings.
+    void WriteConfig(const std::string& json) const;
     // The path of a scene file, as load errors name it.
     [[nodiscard]] std::filesystem::path SceneFile(const std::string& name) const;
 

@@ -1,9 +1,11 @@
 #include "support/GameWorld.h"
 
+#include "play/GameRegistry.h"
 
 namespace testsupport {
 
 GameWorld::GameWorld(std::uint64_t seed) : engine_(prefs_, seed) {
+    RegisterGameTypes(registry_);
     engine_.GetServices().Provide<platform::SoundPlayer>(&sound_);
     engine_.AddFrameListener([this](double realStep) { sound_.Update(static_cast<float>(realStep)); });
     engine_.AddSceneChangedListener([this] { sound_.OnSceneChanged(); });

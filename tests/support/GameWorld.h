@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/sound/SoundPlayer.h"
 #include "support/InCodeSceneSource.h"
@@ -16,7 +17,9 @@ namespace testsupport {
 // A small running game for game-logic tests: an in-memory profile that records its writes, a
 // headless SoundPlayer, and an Engine wired as the application wires it (the SoundPlayer is a
 // service, advanced after every frame and told of every scene change), with scenes built by
-// code. The game singletons belong to the world's engine, so every world starts with none.
+// code and checked against the game's registry as scene files are (a required field left
+// empty is logged when the scene is switched in). The game singletons belong to the world's
+// engine, so every world starts with none.
 //
 //   GameWorld world;
 //   world.AddScene("Splash", [](platform::Engine& engine, platform::Scene& scene) {
@@ -62,6 +65,8 @@ public:
     }
 
     [[nodiscard]] platform::Engine& Engine() { return engine_; }
+    // Every type of the game, as the application registers them.
+    [[nodiscard]] const platform::ComponentRegistry& Registry() const { return registry_; }
     [[nodiscard]] RecordingPrefsStore& Prefs() { return prefs_; }
     [[nodiscard]] platform::SoundPlayer& Sound() { return sound_; }
     // Log lines written since the last call.
@@ -71,7 +76,8 @@ private:
     // Declared before the engine: the profile and the audio outlive every component.
     RecordingPrefsStore prefs_;
     platform::SoundPlayer sound_;
-    InCodeSceneSource scenes_;
+    platform::ComponentRegistry registry_;
+    InCodeSceneSource scenes_{&registry_};
     platform::Engine engine_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/RequiredFields.h"
 #include "platform/engine/Scene.h"
 
 namespace testsupport {
@@ -45,6 +46,10 @@ std::unique_ptr<platform::ScenePlan> InCodeSceneSource::Plan(platform::Engine& e
     const auto found = scenes_.find(name);
     if (found == scenes_.end()) throw platform::SceneLoadError("no in-code scene named " + name);
     return std::make_unique<InCodePlan>(engine, name, found->second.build, found->second.prepareSlices);
+}
+
+std::vector<std::string> InCodeSceneSource::CheckBuilt(const platform::Scene& scene) const {
+    return registry_ != nullptr ? platform::MissingRequiredFields(*registry_, scene) : std::vector<std::string>{};
 }
 
 }  // namespace testsupport

@@ -27,9 +27,13 @@ inline void PrintTo(const PrefsWrite& write, std::ostream* out) {
 }
 
 // An in-memory profile that also records every write, so a test can check which values were
-// written and in what order (first-run values, a purchase written whole).
+// written and in what order (first-run values, a purchase written whole), and every commit
+// asked for: the keys written since the last commit that went through. It refuses as many
+// commits as `refusalsLeft` says, keeping their writes pending, as a full disk would.
 class RecordingPrefsStore final : public platform::PrefsStore {
 public:
+    using Keys = std::vector<std::string>;
+
     [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const override {
         return memory_.GetInt(key, defaultValue);
     }
@@ -38,13 +42,23 @@ public:
     }
     void SetInt(std::string_view key, int value) override {
         writes_.push_back({std::string(key), value});
+        uncommitted_.emplace_back(key);
         memory_.SetInt(key, value);
     }
     void SetFloat(std::string_view key, float value) override {
         writes_.push_back({std::string(key), value});
+        uncommitted_.emplace_back(key);
         memory_.SetFloat(key, value);
     }
-    [[nodiscard]] bool Commit() override { return memory_.Commit(); }
+    [[nodiscard]] bool Commit() override {
+        commits.push_back(uncommitted_);
+        if (refusalsLeft > 0) {
+            --refusalsLeft;
+            return false;
+        }
+        uncommitted_.clear();
+        return memory_.Commit();
+    }
     [[nodiscard]] bool HasPendingWrites() const override { return memory_.HasPendingWrites(); }
 
     // The stored contents (to tell an absent key from a default).
@@ -52,9 +66,15 @@ public:
     [[nodiscard]] const std::vector<PrefsWrite>& Writes() const { return writes_; }
     void ClearWrites() { writes_.clear(); }
 
+    // For every Commit call, the keys written since the last commit that went through.
+    std::vector<Keys> commits;
+    // Commits still to refuse.
+    int refusalsLeft = 0;
+
 private:
     platform::MemoryPrefsStore memory_;
     std::vector<PrefsWrite> writes_;
+    Keys uncommitted_;
 };
 
 }  // namespace testsupport

@@ -11,6 +11,7 @@
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
 #include "platform/prefs/PrefsStore.h"
+#include "profile/StaticKey.h"
 
 namespace {
 std::filesystem::path RequireFont(const AssetFolders& assets) {
@@ -91,7 +92,8 @@ void WindowFrontEnd::Draw() {
     platform::Engine& engine = app_.GetEngine();
     const auto rig = LevelRig::Find(engine);
     if (rig) {
-        const bool low = engine.Prefs().GetInt(kGraphicsKey, kGraphicsDefault) == 0;
+        // The settings screen's graphics choice: low draws the view at half resolution.
+        const bool low = engine.Prefs().GetInt(StaticKey::GraphicHighLow, StaticKey::SettingFirstRunValue) == 0;
         view_.Draw(engine, *rig, layout_.CanvasOnScreen(), low, controls_.MuzzleFlash());
     }
     painter_.Draw(engine, layout_, &input_);

@@ -29,9 +29,6 @@ public:
     // Longest frame time handed to the engine: a stall (a drag of the window, a debugger)
     // must not leap the game ahead.
     static constexpr double kMaxFrameSeconds = 0.1;
-    // Profile key of the render quality, 1 high (the first-run value), 0 low.
-    static constexpr const char* kGraphicsKey = "GraphicHighLow";
-    static constexpr int kGraphicsDefault = 1;
 
     // Throws std::runtime_error when no font can be found or opened.
     WindowFrontEnd(GameApp& app, SDL_Renderer& renderer, const AssetFolders& assets);

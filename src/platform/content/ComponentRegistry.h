@@ -36,6 +36,12 @@ struct FieldInfo {
     // For reference fields (or arrays of them): the object referred to, element `index` of an
     // array; null when the field refers to nothing or is not a reference.
     std::function<SceneNode*(const void* object, std::optional<std::size_t> index)> node;
+    // Set for a required field (a reference, or an array of them, that the designer must set):
+    // the parts of it that refer to nothing, the field itself (no index: a null reference or an
+    // empty array) or an element of the array; none when it is set.
+    std::function<std::vector<std::optional<std::size_t>>(const void* object)> unset;
+
+    [[nodiscard]] bool Required() const { return static_cast<bool>(unset); }
 };
 
 // An argument of a method bound by name: none, a number, a text or an enumeration value name.
@@ -84,6 +90,14 @@ struct EnumTypeInfo {
 template <class T>
 struct FieldCodec;  // see FieldCodec.h
 
+// The field types that refer to objects or widgets: Ref<T> and arrays of them.
+template <class M>
+struct IsReferenceField : std::false_type {};
+template <class T>
+struct IsReferenceField<Ref<T>> : std::true_type {};
+template <class T>
+struct IsReferenceField<std::vector<Ref<T>>> : std::true_type {};
+
 class ComponentRegistry;
 
 template <class T>
@@ -94,6 +108,11 @@ public:
     template <class C, class M>
         requires std::is_base_of_v<C, T>
     ComponentTypeBuilder& Field(std::string name, M C::*member);
+    // A reference (or an array of them) that the designer must set: once a scene is built, the
+    // engine logs each one that refers to nothing, naming the object and the field.
+    template <class C, class M>
+        requires std::is_base_of_v<C, T> && IsReferenceField<M>::value
+    ComponentTypeBuilder& RequiredField(std::string name, M C::*member);
 
     ComponentTypeBuilder& Method(std::string name, void (T::*method)());
     ComponentTypeBuilder& Method(std::string name, void (T::*method)(int));
@@ -212,6 +231,34 @@ ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Field(std::string name, M C::*
         [member](const void* o) -> const M& {
             return static_cast<const T*>(static_cast<const platform::Component*>(o))->*member;
         }));
+    return *this;
+}
+
+namespace detail {
+template <class T>
+std::vector<std::optional<std::size_t>> UnsetParts(const Ref<T>& reference) {
+    if (reference.IsNull()) return {std::nullopt};
+    return {};
+}
+template <class T>
+std::vector<std::optional<std::size_t>> UnsetParts(const std::vector<Ref<T>>& references) {
+    if (references.empty()) return {std::nullopt};
+    std::vector<std::optional<std::size_t>> parts;
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        if (references[i].IsNull()) parts.emplace_back(i);
+    }
+    return parts;
+}
+}  // namespace detail
+
+template <class T>
+template <class C, class M>
+    requires std::is_base_of_v<C, T> && IsReferenceField<M>::value
+ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::RequiredField(std::string name, M C::*member) {
+    Field(std::move(name), member);
+    info_.fields.back().unset = [member](const void* o) {
+        return detail::UnsetParts(static_cast<const T*>(static_cast<const platform::Component*>(o))->*member);
+    };
     return *this;
 }
 

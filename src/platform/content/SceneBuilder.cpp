@@ -80,6 +80,11 @@ std::size_t SceneBuilder::Build(std::size_t budget) {
 
 void SceneBuilder::SetTypeName(Component& component, const std::string& name) { component.typeName_ = name; }
 
+void SceneBuilder::SetSource(Component& component, const std::string& file, const std::string& pointer) {
+    component.sourceFile_ = file;
+    component.sourcePointer_ = pointer;
+}
+
 std::shared_ptr<const nlohmann::ordered_json> SceneBuilder::FollowUse(const nlohmann::ordered_json& object,
                                                                       const LoadContext& at,
                                                                       std::size_t depth) const {
@@ -192,6 +197,7 @@ void SceneBuilder::AddComponents(SceneNode& node, const nlohmann::ordered_json& 
         if (!fields.is_object()) typeAt.Fail("expected an object of " + typeName + " fields ({} for none)");
         std::unique_ptr<Component> component = info->create();
         SetTypeName(*component, info->name);
+        SetSource(*component, shared_->file, typeAt.Pointer());
         Component& attached = node.Attach(std::move(component));
         created.push_back({&attached, info, &fields, typeAt});
     }

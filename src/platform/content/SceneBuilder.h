@@ -48,6 +48,7 @@ private:
                                                             const LoadContext& at, std::size_t depth) const;
     void AddComponents(SceneNode& node, const nlohmann::ordered_json& components, const LoadContext& at) const;
     static void SetTypeName(Component& component, const std::string& name);
+    static void SetSource(Component& component, const std::string& file, const std::string& pointer);
 
     Engine& engine_;
     std::shared_ptr<LoadContext::Shared> shared_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/content/ReadJsonFile.h"
+#include "platform/content/RequiredFields.h"
 #include "platform/content/SceneFilePlan.h"
 
 namespace platform {
@@ -50,6 +51,10 @@ std::unique_ptr<ScenePlan> SceneFileSource::Plan(Engine& engine, const std::stri
         throw SceneLoadError(file.string() + ": scene \"" + name + "\" is in the build list but its file is missing");
     }
     return std::make_unique<SceneFilePlan>(engine, registry_, file, name);
+}
+
+std::vector<std::string> SceneFileSource::CheckBuilt(const Scene& scene) const {
+    return MissingRequiredFields(registry_, scene);
 }
 
 }  // namespace platform

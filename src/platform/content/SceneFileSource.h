@@ -22,6 +22,8 @@ public:
 
     [[nodiscard]] std::vector<std::string> BuildList() const override;
     std::unique_ptr<ScenePlan> Plan(Engine& engine, const std::string& name) override;
+    // The registry's required fields that refer to nothing (see MissingRequiredFields).
+    [[nodiscard]] std::vector<std::string> CheckBuilt(const Scene& scene) const override;
 
     [[nodiscard]] const std::filesystem::path& ContentDir() const { return dir_; }
     [[nodiscard]] std::filesystem::path SceneFile(const std::string& name) const;

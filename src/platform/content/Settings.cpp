@@ -1,6 +1,9 @@
 #include "platform/content/Settings.h"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +38,7 @@ Settings Settings::FromJsonText(std::string_view text, const std::string& origin
     }
     if (!root.is_object()) throw SceneLoadError(origin + ": expected a JSON object of settings");
     Settings settings;
+    settings.origin_ = origin;
     Flatten(root, "", origin, settings.values_);
     return settings;
 }
@@ -56,6 +60,30 @@ std::optional<std::string> Settings::Find(std::string_view key) const {
 std::string Settings::Get(std::string_view key, std::string_view fallback) const {
     auto found = Find(key);
     return found ? *found : std::string(fallback);
+}
+
+float Settings::GetNumber(std::string_view key) const {
+    const auto text = Find(key);
+    if (!text) Refuse(key, "is missing: it must be a number");
+    double number = 0.0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, number);
+    // Wholly a number: "2.5s" and "" are refused, where strtof would read 2.5 and 0.
+    if (error != std::errc{} || stop != end || !std::isfinite(number) ||
+        std::fabs(number) > std::numeric_limits<float>::max()) {
+        Refuse(key, "must be a number, not \"" + *text + "\"");
+    }
+    return static_cast<float>(number);
+}
+
+float Settings::GetPositiveNumber(std::string_view key) const {
+    const float number = GetNumber(key);
+    if (!(number > 0.0f)) Refuse(key, "must be a number greater than 0, not " + *Find(key));
+    return number;
+}
+
+void Settings::Refuse(std::string_view key, std::string_view what) const {
+    throw SettingsError(origin_ + ": setting \"" + std::string(key) + "\" " + std::string(what));
 }
 
 std::map<std::string, std::string, std::less<>> Settings::Section(std::string_view prefix) const {

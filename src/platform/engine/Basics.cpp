@@ -1,5 +1,5 @@
 // The small engine services: clock, log, random numbers, application services, the main-loop
-// queue and the number formats.
+// queue, the number formats and the quoting of names in messages.
 #include <cmath>
 #include <cstdio>
 
@@ -105,5 +105,7 @@ std::string FormatFloat(double value) {
 }
 
 std::string FormatInt(long long value) { return std::to_string(value); }
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 }  // namespace platform

@@ -30,6 +30,10 @@ public:
 
     // The type name registered for scene files ("GameController"); set by the engine.
     [[nodiscard]] const std::string& TypeName() const { return typeName_; }
+    // Where a scene file wrote the component: the file and the JSON pointer of its fields
+    // ("/objects/2/components/Menu"); both empty for a component added by code.
+    [[nodiscard]] const std::string& SourceFile() const { return sourceFile_; }
+    [[nodiscard]] const std::string& SourcePointer() const { return sourcePointer_; }
 
     // Runs the routine at once up to its first wait; it then advances once per frame and ends
     // with this component's object.
@@ -48,10 +52,12 @@ protected:
 private:
     friend class Engine;
     friend class SceneNode;
-    friend class SceneBuilder;  // the scene-file loader sets the registered type name
+    friend class SceneBuilder;  // the scene-file loader sets the registered type name and source
 
     SceneNode* node_ = nullptr;
     std::string typeName_;
+    std::string sourceFile_;
+    std::string sourcePointer_;
     bool created_ = false;
     bool started_ = false;
 };

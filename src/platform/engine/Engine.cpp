@@ -254,6 +254,11 @@ void Engine::SwitchScene(std::unique_ptr<Scene> scene) {
     }
     activeScene_ = std::move(scene);
     loader_.MarkSwitched(activeScene_->Name());
+    // Designer data left out is reported here, once the scene is built and before any creation
+    // step can trip over it, for a scene from a file or built by code alike.
+    Guarded("scene check", [this] {
+        for (const std::string& line : loader_.CheckBuilt(*activeScene_)) log_.Write(line);
+    });
     for (const auto& listener : sceneChangedListeners_) Guarded("scene change listener", listener);
     // Roots may move to the persistent objects during their creation step: walk a copy.
     std::vector<SceneNode*> roots;

@@ -85,7 +85,9 @@ public:
     }
     // Loads the first scene of the build list, creation steps included. Throws SceneLoadError.
     void LoadFirstScene();
-    // Replaces the current scene with `scene` now; the old scene's objects are destroyed.
+    // Replaces the current scene with `scene` now; the old scene's objects are destroyed. What
+    // the scene source finds left out of the new scene (SceneSource::CheckBuilt) is logged, then
+    // the new scene's creation steps run.
     void SwitchScene(std::unique_ptr<Scene> scene);
 
     // Scene-wide lookup of an active object by name: the scene first, then persistent objects.

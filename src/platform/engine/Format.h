@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -9,5 +10,7 @@ namespace platform {
 std::string FormatFloat(double value);
 // Integers: plain decimal.
 std::string FormatInt(long long value);
+// A name as the messages quote it: "name".
+std::string Quoted(std::string_view name);
 
 }  // namespace platform

@@ -39,6 +39,13 @@ public:
     [[nodiscard]] virtual std::vector<std::string> BuildList() const = 0;
     // Throws SceneLoadError for a bad file.
     virtual std::unique_ptr<ScenePlan> Plan(Engine& engine, const std::string& name) = 0;
+    // What the designer left out of a built scene that the game needs (required fields that
+    // refer to nothing), one line each; nothing by default. The engine logs them when the scene
+    // is switched in, before its creation steps.
+    [[nodiscard]] virtual std::vector<std::string> CheckBuilt(const Scene& scene) const {
+        (void)scene;
+        return {};
+    }
 };
 
 // A copy-able object template (designer data): each copy is appended under a parent keeping
@@ -95,6 +102,10 @@ public:
     void MarkSwitched(const std::string& name);
     // Builds a scene at once (the first scene; tests). Throws SceneLoadError.
     std::unique_ptr<Scene> BuildNow(const std::string& name);
+    // The source's findings on a built scene (SceneSource::CheckBuilt); none without a source.
+    [[nodiscard]] std::vector<std::string> CheckBuilt(const Scene& scene) const {
+        return source_ != nullptr ? source_->CheckBuilt(scene) : std::vector<std::string>{};
+    }
 
 private:
     Engine& engine_;

@@ -45,8 +45,9 @@ public:
 
     // Appends a new empty child.
     SceneNode& AddChild(std::string name);
-    // Moves this node under another parent (or to the top of its current root list when
-    // `newParent` is null is not supported: use Engine::MakePersistent for that).
+    // Moves this child, with its children, to the end of `newParent`'s children. A root object
+    // cannot be moved this way (Engine::MakePersistent moves one to the persistent objects),
+    // nor can a node go under its own descendant: both throw std::logic_error.
     void SetParent(SceneNode& newParent);
 
     // Transform: position, Euler rotation in degrees, local scale.

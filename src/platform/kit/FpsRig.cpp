@@ -20,8 +20,6 @@ namespace platform {
 
 namespace {
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
-
 template <class T>
 T& PartOfPlayer(Engine& engine, const char* childName, const char* typeName) {
     SceneNode& player = FpsRig::FindPlayer(engine);

@@ -16,6 +16,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "support/CodePrefab.h"
 
 namespace platform::test {
 
@@ -66,18 +67,7 @@ private:
     int plansMade_ = 0;
 };
 
-// An object template built in code.
-class CodePrefab final : public Prefab {
-public:
-    using Builder = std::function<std::unique_ptr<SceneNode>(Engine&)>;
-    CodePrefab(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
-    [[nodiscard]] const std::string& Name() const override { return name_; }
-    std::unique_ptr<SceneNode> Build(Engine& engine) const override { return build_(engine); }
-
-private:
-    std::string name_;
-    Builder build_;
-};
+using testsupport::CodePrefab;
 
 // A component that writes every engine call it gets to a shared journal ("a.create",
 // "a.start", "a.update") and runs optional test code from its hooks.

@@ -109,18 +109,16 @@ TEST_F(LookupTest, ChildByIndexIsCheckedOnBothSidesOfTheEnd) {
 
 TEST_F(LookupTest, InstantiateAppendsACopyKeepingItsLocalLayoutAndCreatesItAtOnce) {
     int copies = 0;
-    const CodePrefab entry("Entry", [&](Engine& e) {
-        auto node = std::make_unique<SceneNode>(e, "Entry");
-        node->position = {1.0f, 2.0f, 3.0f};
-        node->localScale = {0.5f, 0.5f, 1.0f};
-        node->hasRect = true;
-        node->rect.anchor = {0.0f, 1.0f};
-        node->rect.position = {40.0f, -12.0f};
-        node->rect.size = {200.0f, 48.0f};
-        SceneNode& label = node->AddChild("Label");
+    const CodePrefab entry("Entry", [&](SceneNode& node) {
+        node.position = {1.0f, 2.0f, 3.0f};
+        node.localScale = {0.5f, 0.5f, 1.0f};
+        node.hasRect = true;
+        node.rect.anchor = {0.0f, 1.0f};
+        node.rect.position = {40.0f, -12.0f};
+        node.rect.size = {200.0f, 48.0f};
+        SceneNode& label = node.AddChild("Label");
         label.AddComponent<Probe>(journal, "label" + std::to_string(copies));
-        node->AddComponent<Probe>(journal, "entry" + std::to_string(copies++));
-        return node;
+        node.AddComponent<Probe>(journal, "entry" + std::to_string(copies++));
     });
     SceneNode& list = *engine.Find("Shown");
     TakeJournal();
@@ -150,11 +148,7 @@ TEST_F(LookupTest, InstantiateAppendsACopyKeepingItsLocalLayoutAndCreatesItAtOnc
 }
 
 TEST_F(LookupTest, CopyMadeDuringAFrameIsCreatedAtOnceAndStartsInTheNextFrame) {
-    const CodePrefab entry("Entry", [&](Engine& e) {
-        auto node = std::make_unique<SceneNode>(e, "Entry");
-        node->AddComponent<Probe>(journal, "entry");
-        return node;
-    });
+    const CodePrefab entry("Entry", [&](SceneNode& node) { node.AddComponent<Probe>(journal, "entry"); });
     SceneNode& list = *engine.Find("Shown");
     bool made = false;
     engine.Find("OnlyPersistent")->GetComponent<Probe>()->onUpdate = [&](Probe&, float) {
@@ -168,11 +162,9 @@ TEST_F(LookupTest, CopyMadeDuringAFrameIsCreatedAtOnceAndStartsInTheNextFrame) {
 }
 
 TEST_F(LookupTest, CopyWhoseComponentDestroysItInItsCreationStepGetsNoFurtherCall) {
-    const CodePrefab quitter("Quitter", [&](Engine& e) {
-        auto node = std::make_unique<SceneNode>(e, "Quitter");
-        node->AddComponent<Probe>(journal, "quitter").onCreate = [&e](Probe& p) { e.Destroy(p.Node()); };
-        node->AddComponent<Probe>(journal, "sibling");
-        return node;
+    const CodePrefab quitter("Quitter", [&](SceneNode& node) {
+        node.AddComponent<Probe>(journal, "quitter").onCreate = [](Probe& p) { p.GetEngine().Destroy(p.Node()); };
+        node.AddComponent<Probe>(journal, "sibling");
     });
     SceneNode& list = *engine.Find("Shown");
     TakeJournal();

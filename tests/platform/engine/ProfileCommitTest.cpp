@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "support/RecordingPrefsStore.h"
 
 namespace platform::test {
 namespace {
@@ -13,40 +14,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Keys = std::vector<std::string>;
 
-// A profile that records, for every Commit call, the keys written since the last commit that
-// succeeded, and refuses as many commits as it is told to.
-class RecordingPrefsStore final : public PrefsStore {
-public:
-    [[nodiscard]] int GetInt(std::string_view key, int defaultValue) const override { return values_.GetInt(key, defaultValue); }
-    [[nodiscard]] float GetFloat(std::string_view key, float defaultValue) const override {
-        return values_.GetFloat(key, defaultValue);
-    }
-    void SetInt(std::string_view key, int value) override {
-        values_.SetInt(key, value);
-        pending_.emplace_back(key);
-    }
-    void SetFloat(std::string_view key, float value) override {
-        values_.SetFloat(key, value);
-        pending_.emplace_back(key);
-    }
-    [[nodiscard]] bool Commit() override {
-        commits.push_back(pending_);
-        if (refusalsLeft > 0) {
-            --refusalsLeft;
-            return false;
-        }
-        pending_.clear();
-        return true;
-    }
-    [[nodiscard]] bool HasPendingWrites() const override { return !pending_.empty(); }
-
-    std::vector<Keys> commits;
-    int refusalsLeft = 0;
-
-private:
-    MemoryPrefsStore values_;
-    Keys pending_;
-};
+using testsupport::RecordingPrefsStore;
 
 class ProfileCommitTest : public ::testing::Test {
 protected:
