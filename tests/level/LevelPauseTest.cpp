@@ -48,6 +48,10 @@ TEST(LevelPause, PauseStopsTheLevelAndAsksForAnInterstitialResumeRestoresIt) {
     EXPECT_TRUE(level.Shown("/Canvas/PlayerUi/PainFade")) << "left as the kit has it";
     EXPECT_FLOAT_EQ(level.world.Sound().GlobalMusicVolume(), 0.6f);
     EXPECT_EQ(level.Counts(AdKind::Interstitial).showCalls, interstitials + 1);
+    // The pause's interstitial still covers the level: it stands still until the advert goes.
+    level.world.RunSeconds(1.0);
+    EXPECT_EQ(gc.levelTime, time);
+    ASSERT_TRUE(level.CloseAdvert());
     level.world.RunSeconds(1.0);
     EXPECT_NEAR(gc.levelTime, time - 1.0f, 1e-3f);
 }

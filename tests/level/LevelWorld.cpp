@@ -223,4 +223,10 @@ platform::ads::AdCounts LevelWorld::Counts(platform::ads::AdKind kind) {
     return client_->State().Of(kind).counts;
 }
 
+bool LevelWorld::CloseAdvert() {
+    const bool closed = client_->Network().CloseOverlay();
+    world.Engine().EndInput();
+    return closed;
+}
+
 }  // namespace leveltest

@@ -70,6 +70,8 @@ public:
     [[nodiscard]] bool Shown(std::string_view path) { return At(path).ActiveInHierarchy(); }
     [[nodiscard]] std::string Text(std::string_view path);
     [[nodiscard]] platform::ads::AdCounts Counts(platform::ads::AdKind kind);
+    // The player closes the advert on screen; false when none covers it.
+    bool CloseAdvert();
     [[nodiscard]] int Pref(std::string_view key, int fallback = 0) { return world.Prefs().GetInt(key, fallback); }
     [[nodiscard]] float PrefFloat(std::string_view key, float fallback = 0.0f) {
         return world.Prefs().GetFloat(key, fallback);
