@@ -32,6 +32,8 @@ constexpr const char* kSettings =
 constexpr const char* kLevel =
     "setpref AcceptPolicy int 1\nframes 1\nsetpref LastStoryIndex int 0\nsetpref LevelToPlay int 1\n"
     "load Chapter1\nframes 1\n";
+constexpr const char* kGrenades =
+    "setpref AcceptPolicy int 1\nframes 1\nsetpref Grenade int 2\nsetpref 0LastLevelIndex int 2\nsetpref LevelToPlay int 3\nload Chapter1\nframes 1\n";
 constexpr const char* kAdvert =
     "click /AdsManager/GDPR/AcceptButton\nwait 1\ncall AdsManager.ShowRewardedVideo Cash\nwait 1\n";
 
@@ -56,6 +58,13 @@ const std::map<std::string, Sample> kSamples = {
     {"load", {"", "load Menu"}},
     {"kit kill", {kLevel, "kit kill 0 NeckHead 12 Player"}},
     {"kit hurt", {kLevel, "kit hurt 10"}},
+    {"kit look", {kLevel, "kit look 90 -5"}},
+    {"kit aim-at", {kLevel, "kit aim-at 1 NeckHead"}},
+    {"kit move", {kLevel, "kit move 1 -0.5 0.1"}},
+    {"kit fire", {kLevel, "kit fire"}},
+    {"kit reload", {kLevel, "kit reload"}},
+    {"kit switch", {kLevel, "kit switch 2"}},
+    {"kit grenade", {kGrenades, "kit grenade"}},
     {"ads fill", {"", "ads fill banner off"}},
     {"ads finish", {kAdvert, "ads finish"}},
     {"ads close", {kAdvert, "ads close"}},
@@ -77,6 +86,8 @@ const std::map<std::string, Sample> kSamples = {
     {"volumes", {"", "volumes"}},
     {"kit hp", {kLevel, "kit hp"}},
     {"kit weapon", {kLevel, "kit weapon 2"}},
+    {"kit enemies", {kLevel, "kit enemies"}},
+    {"kit player", {kLevel, "kit player"}},
     {"ads", {"", "ads"}},
     {"screen", {"", "screen"}},
     {"help", {"", "help"}},

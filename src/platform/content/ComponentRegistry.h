@@ -22,6 +22,7 @@
 namespace platform {
 
 class Engine;
+class SceneCheck;
 class SceneNode;
 
 class ComponentRegistry;
@@ -69,6 +70,9 @@ struct ComponentTypeInfo {
     std::function<Component*(const Engine&)> liveInstance;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Run on each component of the type once a scene file is built, its paths resolved; throws
+    // SceneLoadError through the SceneCheck to stop the load.
+    std::function<void(Component&, const SceneCheck&)> check;
 
     [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
     [[nodiscard]] const MethodInfo* FindMethod(std::string_view method) const;
@@ -124,6 +128,11 @@ public:
 
     // The type's static instance accessor (singletons).
     ComponentTypeBuilder& Instance(T* (*accessor)(const Engine&));
+    // A check of each component of the type in a built scene file (see SceneCheck).
+    ComponentTypeBuilder& Check(void (*check)(T&, const SceneCheck&)) {
+        info_.check = [check](Component& c, const SceneCheck& at) { check(static_cast<T&>(c), at); };
+        return *this;
+    }
 
     // A field with its own load and describe (one behind a setter, a handler list).
     ComponentTypeBuilder& CustomField(FieldInfo field) {

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/content/LoadContextShared.h"
+#include "platform/content/SceneCheck.h"
 #include "platform/content/ReadJsonFile.h"
 #include "platform/content/SceneBuilder.h"
 #include "platform/content/TemplateLibrary.h"
@@ -35,7 +37,18 @@ float SceneFilePlan::Advance() {
                 sceneShared_->ResolveDeferred();
                 sceneBuilder_.reset();
                 objects_ = nlohmann::ordered_json();
-                stage_ = Stage::Ready;
+                QueueChecks();
+                stage_ = Stage::Check;
+                break;
+            case Stage::Check:
+                if (nextCheck_ < checks_.size()) {
+                    Component& component = *checks_[nextCheck_++];
+                    registry_.FindComponentOf(component)->check(component, SceneCheck(file_.string()));
+                }
+                if (nextCheck_ >= checks_.size()) {
+                    checks_.clear();
+                    stage_ = Stage::Ready;
+                }
                 break;
             case Stage::Ready:
             case Stage::Taken:
@@ -49,6 +62,7 @@ float SceneFilePlan::Advance() {
         copyShared_.reset();
         sceneBuilder_.reset();
         sceneShared_.reset();
+        checks_.clear();
         scene_.reset();
         objects_ = nlohmann::ordered_json();
         library_.reset();
@@ -107,6 +121,22 @@ void SceneFilePlan::Parse() {
     const LoadContext objectsAt = top.At("objects");
     for (std::size_t i = 0; i < objects_.size(); ++i) sceneBuilder_->QueueRoot(objects_[i], objectsAt.At(i).Pointer());
     stage_ = Stage::Templates;
+}
+
+void SceneFilePlan::QueueChecks() {
+    checks_.clear();
+    nextCheck_ = 0;
+    std::vector<const SceneNode*> stack;
+    for (auto it = scene_->Roots().rbegin(); it != scene_->Roots().rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneNode* node = stack.back();
+        stack.pop_back();
+        for (const auto& component : node->Components()) {
+            const ComponentTypeInfo* info = registry_.FindComponentOf(*component);
+            if (info != nullptr && info->check) checks_.push_back(component.get());
+        }
+        for (auto it = node->Children().rbegin(); it != node->Children().rend(); ++it) stack.push_back(it->get());
+    }
 }
 
 void SceneFilePlan::StartTemplateCopy() {

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class Component;
 class ComponentRegistry;
 class Engine;
 class SceneBuilder;
@@ -38,11 +39,13 @@ private:
     // Objects built per slice: small enough that a slice stays a short part of a frame.
     static constexpr std::size_t kObjectsPerSlice = 64;
 
-    enum class Stage { Parse, Templates, Objects, Resolve, Ready, Taken, Failed };
+    enum class Stage { Parse, Templates, Objects, Resolve, Check, Ready, Taken, Failed };
 
     void Parse();
     void BuildSlice();
     void StartTemplateCopy();
+    // Gathers the components whose type has a check, in tree order, for the Check stage.
+    void QueueChecks();
     [[nodiscard]] float Progress() const;
 
     Engine& engine_;
@@ -63,6 +66,10 @@ private:
     std::shared_ptr<LoadContext::Shared> copyShared_;
     std::unique_ptr<SceneBuilder> copyBuilder_;
     std::unique_ptr<SceneNode> copy_;
+
+    // The checks still to run, one per slice: a check may be costly (an arena builds its world).
+    std::vector<Component*> checks_;
+    std::size_t nextCheck_ = 0;
 
     std::size_t totalObjects_ = 0;
     std::size_t builtObjects_ = 0;

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "platform/content/SceneCheck.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
 #include "platform/kit/ArenaSolid.h"
 #include "platform/kit/BodyPart.h"
 #include "platform/kit/EnemyNpc.h"
@@ -24,6 +28,17 @@ constexpr std::size_t kCoverCandidates = 8;
 // the chest behind high cover.
 constexpr float kLowCoverHeight = 0.8f;
 constexpr float kHighCoverHeight = EnemyNpc::kChestHeight;
+// How the enemies' navigation mesh is built: a cell of 0.25 m keeps a level's build to a few
+// milliseconds; the grid rounds the radius up to two cells, so the mesh keeps 0.5 m off the
+// walls, room for an enemy's body (0.3 either side) where a path cuts a corner.
+world::NavSettings EnemyNavigation() {
+    world::NavSettings settings;
+    settings.cellSize = 0.25f;
+    settings.cellHeight = 0.1f;
+    settings.agentRadius = 0.4f;
+    return settings;
+}
+
 // How far from a point the mesh is looked for, across and up or down.
 constexpr Vec3 kMeshSearch{2.0f, 2.5f, 2.0f};
 
@@ -62,8 +77,81 @@ std::vector<world::Solid> Arena::CollectSolids(const SceneNode& levelRoot) {
 
 void Arena::Adopt(std::shared_ptr<world::ArenaWorld> built) { world_ = std::move(built); }
 
+namespace {
+
+std::string PointText(const Vec3& p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
+
+struct Spawn {
+    const SceneNode* node = nullptr;
+    Vec3 feet;
+    std::string what;
+};
+
+void CollectEnemySpawns(const SceneNode& node, std::vector<Spawn>& out, std::vector<const EnemyNpc*>& enemies) {
+    for (const auto& child : node.Children()) {
+        if (const auto* enemy = child->GetComponent<EnemyNpc>()) {
+            out.push_back({child.get(), WorldPosition(*child), "enemy " + Quoted(child->Name())});
+            enemies.push_back(enemy);
+        }
+        CollectEnemySpawns(*child, out, enemies);
+    }
+}
+
+}  // namespace
+
+void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
+    const SceneNode& root = arena.Node();
+    std::shared_ptr<world::ArenaWorld> built;
+    try {
+        built = std::make_shared<world::ArenaWorld>(CollectSolids(root), EnemyNavigation());
+    } catch (const std::exception& e) {
+        at.Fail(root, std::string("the arena cannot be built: ") + e.what());
+    }
+    std::vector<Spawn> spawns;
+    const SceneNode* start = root.FindChild(kPlayerStartName);
+    if (start != nullptr) spawns.push_back({start, WorldPosition(*start), "the player's start"});
+    std::vector<const EnemyNpc*> enemies;
+    CollectEnemySpawns(root, spawns, enemies);
+
+    const world::CollisionWorld& collision = built->Collision();
+    for (std::size_t i = 0; i < spawns.size(); ++i) {
+        const Spawn& spawn = spawns[i];
+        if (collision.CapsuleOverlaps(spawn.feet, kSpawnRadius, kSpawnHeight, world::Layer::Geometry)) {
+            at.Fail(*spawn.node, spawn.what + " at " + PointText(spawn.feet) + " stands inside the arena's geometry");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const float apart = DistanceXZ(spawn.feet, spawns[j].feet);
+            if (apart < kSpawnApart && std::abs(spawn.feet.y - spawns[j].feet.y) < kSpawnHeight) {
+                at.Fail(*spawn.node, fmt::format("{} at {} overlaps {} at {} ({:.2f} apart; spawns stand at least {} apart)",
+                                                 spawn.what, PointText(spawn.feet), spawns[j].what,
+                                                 PointText(spawns[j].feet), apart, kSpawnApart));
+            }
+        }
+    }
+    if (start != nullptr) {
+        world::NavQuery& paths = built->Paths();
+        const Vec3 from = WorldPosition(*start);
+        for (std::size_t i = 0; i < enemies.size(); ++i) {
+            const Spawn& spawn = spawns[i + 1];
+            if (!paths.Reachable(from, spawn.feet)) {
+                at.Fail(*spawn.node, spawn.what + " at " + PointText(spawn.feet) +
+                                         " cannot be reached from the player's start at " + PointText(from));
+            }
+            for (std::size_t k = 0; k < enemies[i]->patrol.size(); ++k) {
+                const Vec3 point = enemies[i]->patrol[k];
+                if (!paths.Reachable(from, point)) {
+                    at.Fail(*spawn.node, fmt::format("point {} of the route of {}, {}, cannot be reached from the "
+                                                     "player's start",
+                                                     k, spawn.what, PointText(point)));
+                }
+            }
+        }
+    }
+    arena.Adopt(std::move(built));
+}
+
 world::ArenaWorld& Arena::World() {
-    if (!world_) world_ = std::make_shared<world::ArenaWorld>(CollectSolids(Node()));
+    if (!world_) world_ = std::make_shared<world::ArenaWorld>(CollectSolids(Node()), EnemyNavigation());
     return *world_;
 }
 

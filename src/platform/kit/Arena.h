@@ -18,6 +18,7 @@ namespace platform {
 
 class EnemyNpc;
 class Engine;
+class SceneCheck;
 class SceneNode;
 namespace world {
 class ArenaWorld;
@@ -79,6 +80,18 @@ public:
     [[nodiscard]] static std::vector<world::Solid> CollectSolids(const SceneNode& levelRoot);
     // Hands in a world built elsewhere (the scene-file check builds each level's once).
     void Adopt(std::shared_ptr<world::ArenaWorld> built);
+    // The scene file's check of a level's arena: its world builds, the player's start and every
+    // enemy spawn stand in the open and apart, and every enemy (and each point of its route)
+    // can be walked to from the player's start. Keeps the built world for the level's start.
+    static void CheckLevel(Arena& arena, const SceneCheck& at);
+
+    // The level's player start: a child of the level's root.
+    static constexpr const char* kPlayerStartName = "PlayerPosition";
+    // Two spawns (the player's, enemies') closer than this on the ground stand in each other.
+    static constexpr float kSpawnApart = 0.7f;
+    // The capsule a spawn must have room for.
+    static constexpr float kSpawnRadius = 0.35f;
+    static constexpr float kSpawnHeight = 1.8f;
     // The world, built now from the solids if it was not yet. Throws std::runtime_error when the
     // solids make no walkable arena.
     [[nodiscard]] world::ArenaWorld& World();

@@ -134,7 +134,7 @@ void RegisterKitTypes(ComponentRegistry& registry) {
 
     registry.Enum<ArenaSolid::Shape>("SolidShape", {{"Box", ArenaSolid::Shape::Box}, {"Ramp", ArenaSolid::Shape::Ramp}});
     registry.Component<ArenaSolid>("ArenaSolid").Field("shape", &ArenaSolid::shape).Field("material", &ArenaSolid::material);
-    registry.Component<Arena>("Arena");
+    registry.Component<Arena>("Arena").Check(&Arena::CheckLevel);
     registry.Record<ArenaStyle::Material>("ArenaMaterial")
         .Field("name", &ArenaStyle::Material::name)
         .Field("color", &ArenaStyle::Material::color);
