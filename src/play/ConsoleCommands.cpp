@@ -301,15 +301,29 @@ std::string KitFire(CommandCall& c) {
     throw ScriptError{"the round never left the gun"};
 }
 
+std::string EnemyLine(std::size_t index, const platform::FpsRig::EnemyStatus& enemy) {
+    return fmt::format("{} {} {} {:.2f} {}", index, enemy.alive ? "alive" : "dead", platform::EnemyStateName(enemy.state),
+                       enemy.distance, enemy.seen ? "seen" : "unseen");
+}
+
 std::string KitEnemies(CommandCall& c) {
     c.Need(2);
     std::string text;
-    int index = 0;
-    for (const auto& enemy : platform::FpsRig::EnemyStatuses(c.Engine())) {
-        text += fmt::format("{} {} {} {:.2f} {}\n", index++, enemy.alive ? "alive" : "dead",
-                            platform::EnemyStateName(enemy.state), enemy.distance, enemy.seen ? "seen" : "unseen");
-    }
+    std::size_t index = 0;
+    for (const auto& enemy : platform::FpsRig::EnemyStatuses(c.Engine())) text += EnemyLine(index++, enemy) + "\n";
     return text + ".";
+}
+
+std::string KitEnemy(CommandCall& c) {
+    c.Need(3);
+    const auto index = static_cast<std::size_t>(c.Count(2, "the enemy index"));
+    const auto statuses = platform::FpsRig::EnemyStatuses(c.Engine());
+    if (index >= statuses.size()) {
+        throw ScriptError{fmt::format("enemy {} is outside the level's enemies ({})", index,
+                                      statuses.empty() ? std::string("it has none")
+                                                       : fmt::format("0 to {}", statuses.size() - 1))};
+    }
+    return EnemyLine(index, statuses[index]) + " " + platform::FormatFloat(statuses[index].hitPoints);
 }
 
 std::string KitPlayer(CommandCall& c) {
@@ -499,6 +513,8 @@ constexpr ConsoleCommand kCommands[] = {
     {"kit", "weapon", Kind::Query, "kit weapon SLOT", "the weapon in SLOT: owned ammo clip", KitWeapon},
     {"kit", "enemies", Kind::Query, "kit enemies",
      "one line per enemy, I alive|dead STATE DISTANCE seen|unseen, then .", KitEnemies, KitTargets},
+    {"kit", "enemy", Kind::Query, "kit enemy I", "enemy I's line of kit enemies, then its hit points", KitEnemy,
+     KitTargets},
     {"kit", "player", Kind::Query, "kit player", "the player: X Y Z HP SLOT ROUNDS", KitPlayer},
     {"ads", "", Kind::Query, "ads", "the state of the ads SDK and the advert on screen",
      [](CommandCall& c) { return c.App().Ads().Summary(); }},

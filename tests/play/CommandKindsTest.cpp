@@ -87,6 +87,7 @@ const std::map<std::string, Sample> kSamples = {
     {"kit hp", {kLevel, "kit hp"}},
     {"kit weapon", {kLevel, "kit weapon 2"}},
     {"kit enemies", {kLevel, "kit enemies"}},
+    {"kit enemy", {kLevel, "kit enemy 2"}},
     {"kit player", {kLevel, "kit player"}},
     {"ads", {"", "ads"}},
     {"screen", {"", "screen"}},

@@ -141,6 +141,7 @@ std::vector<FpsRig::EnemyStatus> FpsRig::EnemyStatuses(Engine& engine) {
         EnemyStatus status;
         status.alive = enemy->alive;
         status.state = enemy->State();
+        status.hitPoints = enemy->hitPoints;
         status.distance = Distance(feet, enemy->Feet());
         const Vec3 chest = enemy->Feet() + Vec3{0.0f, EnemyNpc::kChestHeight, 0.0f};
         status.seen = enemy->alive && (arena == nullptr || arena->LineClear(eye, chest));

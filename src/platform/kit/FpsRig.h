@@ -45,6 +45,7 @@ public:
         EnemyState state = EnemyState::Idle;
         float distance = 0.0f;  // from the player's feet to the enemy's
         bool seen = false;      // the line from the player's eye to its chest is clear
+        float hitPoints = 0.0f;
     };
     // The player as the console reports it.
     struct PlayerStatus {

@@ -24,8 +24,6 @@ namespace {
 constexpr float kTimeSlack = 1e-4f;
 // How far ahead of the eye a grenade leaves the hand.
 constexpr float kThrowReach = 0.4f;
-// A grenade slower than this after a bounce lies still.
-constexpr float kRestingSpeed = 0.3f;
 // Sweeps of one grenade's flight in one frame (each bounce starts a new one).
 constexpr int kFlightSweeps = 3;
 // Blast radius of a grenade whose data gives none.
@@ -152,6 +150,7 @@ bool PlayerController::ThrowGrenade() {
     free->velocity = forward * speed + Vec3{0.0f, speed * kThrowLift, 0.0f};
     free->fuseLeft = std::max(grenade->fuseTime, 0.0f);
     free->bounces = 0;
+    free->rolling = false;
     throwCooldown_ = kThrowInterval;
     return true;
 }
@@ -314,28 +313,40 @@ void PlayerController::UpdateGrenades(float deltaTime) {
     Arena* arena = World();
     for (Grenade& grenade : grenades_) {
         if (!grenade.live) continue;
-        grenade.velocity.y -= kGravity * deltaTime;
+        if (grenade.rolling) {
+            const float speed = LengthXZ(grenade.velocity);
+            const float slower = std::max(0.0f, speed - kRollingDeceleration * deltaTime);
+            grenade.velocity = speed > 0.0f ? Vec3{grenade.velocity.x, 0.0f, grenade.velocity.z} * (slower / speed) : Vec3{};
+            // Rolled off an edge: it falls again.
+            const bool ground = arena == nullptr ||
+                                arena->SweepSphere(grenade.position, grenade.position - Vec3{0.0f, 0.05f, 0.0f},
+                                                   kGrenadeRadius);
+            if (!ground) grenade.rolling = false;
+        }
+        if (!grenade.rolling) grenade.velocity.y -= kGravity * deltaTime;
         float left = deltaTime;
         for (int sweep = 0; sweep < kFlightSweeps && left > 0.0f; ++sweep) {
             const Vec3 to = grenade.position + grenade.velocity * left;
-            const std::optional<Arena::ShotHit> contact =
-                arena != nullptr ? arena->SweepSphere(grenade.position, to, kGrenadeRadius) : std::nullopt;
             const float travel = Distance(grenade.position, to);
-            if (!contact || travel <= 0.0f) {
+            const std::optional<Arena::ShotHit> contact =
+                arena != nullptr && travel > 0.0f ? arena->SweepSphere(grenade.position, to, kGrenadeRadius) : std::nullopt;
+            if (!contact) {
                 grenade.position = to;
                 break;
             }
             const float share = std::clamp(contact->distance / travel, 0.0f, 1.0f);
             grenade.position = grenade.position + (to - grenade.position) * share + contact->normal * 1e-3f;
-            const Vec3 normalPart = contact->normal * Dot(grenade.velocity, contact->normal);
+            const float into = Dot(grenade.velocity, contact->normal);
+            const Vec3 normalPart = contact->normal * into;
             const Vec3 slidePart = grenade.velocity - normalPart;
-            grenade.velocity = slidePart * kBounceFriction - normalPart * kBounceRestitution;
             ++grenade.bounces;
-            left *= 1.0f - share;
-            if (Length(grenade.velocity) < kRestingSpeed) {
-                grenade.velocity = {};
-                break;
+            if (contact->normal.y > 0.7f && -into < kRollingSpeed) {
+                grenade.rolling = true;
+                grenade.velocity = Vec3{slidePart.x, 0.0f, slidePart.z} * kBounceFriction;
+            } else {
+                grenade.velocity = slidePart * kBounceFriction - normalPart * kBounceRestitution;
             }
+            left *= 1.0f - share;
         }
         grenade.fuseLeft -= deltaTime;
         if (grenade.fuseLeft <= kTimeSlack) Burst(grenade);

@@ -58,8 +58,12 @@ public:
     // Gravity on a thrown grenade, world units a second squared.
     static constexpr float kGravity = 9.81f;
     // Share of a grenade's speed kept across a bounce, and of its sliding speed per bounce.
-    static constexpr float kBounceRestitution = 0.45f;
-    static constexpr float kBounceFriction = 0.75f;
+    static constexpr float kBounceRestitution = 0.35f;
+    static constexpr float kBounceFriction = 0.6f;
+    // A grenade landing slower than this (across the ground) stops bouncing and rolls, losing
+    // kRollingDeceleration of its speed every second until it lies still.
+    static constexpr float kRollingSpeed = 2.0f;
+    static constexpr float kRollingDeceleration = 6.0f;
     // A grenade's radius for its flight against the arena.
     static constexpr float kGrenadeRadius = 0.08f;
     // A blast is judged from this high above where the grenade lies, so the floor's own edge
@@ -72,6 +76,7 @@ public:
         Vec3 velocity;
         float fuseLeft = 0.0f;
         int bounces = 0;
+        bool rolling = false;  // on the ground: no more bounces
     };
     // What the last round or blast did, for the front end's feedback and for tests.
     struct ShotReport {
