@@ -1,58 +1,39 @@
-// One frame of a level being played: the shipped chapter 1 scene with its first level
-// holding 50 enemies, the HUD, the timer and the character kit, after warm-up.
+// A level being played: chapter 1's first level turned into a yard of 50 enemies that see the
+// player, chase it along the navigation mesh and shoot at it (the player cannot die, so the
+// fight goes on), with the HUD, the countdown and the kit; and a whole 90-second level played
+// headless. Each figure is printed beside a baseline timed in the same run, as a ratio.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "play/GameApp.h"
 #include "level/GameController.h"
+#include "platform/kit/EnemyBrain.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
+#include "play/GameApp.h"
+#include "support/CrowdedLevel.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 // Enemies in the benchmarked level.
 constexpr int kEnemies = 50;
-// Frames run before measuring, so start steps, the first loads and lazy sizing are done.
-constexpr int kWarmUpFrames = 120;
+// Frames run before measuring: the enemies notice the player, react and take up the fight.
+constexpr int kWarmUpFrames = 300;
+// The goal for the median frame of the fighting level, in microseconds.
+constexpr double kGoalMicroseconds = 10.0;
+// A level's time limit for the whole-level run, and its frames at 60 a second.
+constexpr double kLevelSeconds = 90.0;
 
-// A copy of the shipped content whose chapter 1, level 1 holds kEnemies enemies.
-fs::path ContentWithCrowdedLevel() {
-    const fs::path dir = fs::temp_directory_path() / "fpsgame-bench-content";
-    fs::remove_all(dir);
-    fs::copy(GameApp::DefaultContentDir(), dir, fs::copy_options::recursive);
-    const fs::path chapter = dir / "scenes" / "Chapter1.json";
-    nlohmann::ordered_json scene;
-    std::ifstream(chapter) >> scene;
-    for (auto& root : scene["objects"]) {
-        if (root["name"] != "AllLevels") continue;
-        for (auto& child : root["children"][1]["children"]) {
-            if (child["name"] != "LevelEnemy") continue;
-            const auto first = child["children"][0];
-            child["children"] = nlohmann::ordered_json::array();
-            for (int i = 0; i < kEnemies; ++i) {
-                auto enemy = first;
-                enemy["name"] = "Enemy" + std::to_string(i + 1);
-                enemy["position"] = {200.0 + (i % 10) * 4.0, 0.0, 20.0 + (i / 10) * 4.0};
-                child["children"].push_back(enemy);
-            }
-        }
-    }
-    std::ofstream(chapter) << scene.dump(1);
-    return dir;
-}
-
-std::unique_ptr<GameApp> StartLevel(bool enemiesActive) {
+std::unique_ptr<GameApp> StartLevel(bool alert) {
     GameApp::Options options;
     options.freshProfile = true;
-    options.contentDir = ContentWithCrowdedLevel();
+    options.contentDir = testsupport::ContentWithCrowdedLevel(kEnemies, alert);
     auto app = std::make_unique<GameApp>(std::move(options));
     app->Start();
     app->Prefs().SetInt("AcceptPolicy", 1);
@@ -61,9 +42,6 @@ std::unique_ptr<GameApp> StartLevel(bool enemiesActive) {
     platform::Engine& engine = app->GetEngine();
     engine.Loader().LoadScene("Chapter1");
     engine.EndInput();
-    (void)enemiesActive;
-    // The measured frames must stay in play: the clock must not run out and the enemies, when
-    // they fight, must not end the level.
     platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
     player.maximumHitPoints = 1e9f;
     player.hitPoints = 1e9f;
@@ -72,21 +50,85 @@ std::unique_ptr<GameApp> StartLevel(bool enemiesActive) {
     return app;
 }
 
-void RunLevelFrames(benchmark::State& state, bool enemiesActive) {
-    auto app = StartLevel(enemiesActive);
-    platform::Engine& engine = app->GetEngine();
+double Median(std::vector<double>& samples) {
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// The fighting level's frames, then as many of the same level with its enemies standing idle
+// (the HUD, the countdown, the kit and the engine: everything but the fight): medians of both.
+void BM_LevelFrame50FightingEnemies(benchmark::State& state) {
+    auto fighting = StartLevel(true);
+    auto idle = StartLevel(false);
+    platform::Engine& engine = fighting->GetEngine();
     if (platform::FpsRig::LevelEnemies(engine).size() != static_cast<std::size_t>(kEnemies)) {
         state.SkipWithError("the level does not hold the expected enemies");
         return;
     }
-    for (auto _ : state) engine.Frame();
-    state.counters["enemies"] = kEnemies;
+    std::vector<double> ours;
+    ours.reserve(1 << 20);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        engine.Frame();
+        ours.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::vector<double> theirs;
+    theirs.reserve(ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const auto start = Clock::now();
+        idle->GetEngine().Frame();
+        theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    int fightingNow = 0;
+    for (const platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) {
+        const platform::EnemyState s = enemy->State();
+        fightingNow += s == platform::EnemyState::Chase || s == platform::EnemyState::Attack ||
+                       s == platform::EnemyState::Melee || s == platform::EnemyState::Cover;
+    }
+    const double median = Median(ours);
+    const double baseline = Median(theirs);
+    state.counters["median_us"] = median;
+    state.counters["baseline_median_us"] = baseline;
+    state.counters["x_baseline"] = median / baseline;
+    state.counters["x_goal"] = median / kGoalMicroseconds;
+    state.counters["fighting"] = fightingNow;
+    state.SetLabel("baseline: the same level, its enemies idle; goal: median 10 us");
 }
 
-void BM_LevelFrame50PassiveEnemies(benchmark::State& state) { RunLevelFrames(state, false); }
-void BM_LevelFrame50ActiveEnemies(benchmark::State& state) { RunLevelFrames(state, true); }
+// Chapter 1's first level (90 s, three enemies that fight) from its load to its time running
+// out, headless: the wall time beside the 90 s it lasts for a player.
+void BM_Headless90SecondLevel(benchmark::State& state) {
+    double wall = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        GameApp::Options options;
+        options.freshProfile = true;
+        options.contentDir = GameApp::DefaultContentDir();
+        GameApp app(std::move(options));
+        app.Start();
+        app.Prefs().SetInt("AcceptPolicy", 1);
+        app.Prefs().SetInt("LevelToPlay", 1);
+        platform::Engine& engine = app.GetEngine();
+        engine.Loader().LoadScene("Chapter1");
+        engine.EndInput();
+        platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
+        player.maximumHitPoints = 1e9f;
+        player.hitPoints = 1e9f;
+        // The countdown, then the two seconds before the result screen.
+        for (int i = 0; i < static_cast<int>((kLevelSeconds + 2.0) * 60.0) + 2; ++i) engine.Frame();
+        if (!engine.FindComponent<GameController>()->gameFailScreen->ActiveSelf()) {
+            state.SkipWithError("the level did not time out");
+            return;
+        }
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double perLevel = wall / static_cast<double>(state.iterations());
+    state.counters["wall_s"] = perLevel;
+    state.counters["x_realtime"] = kLevelSeconds / perLevel;
+    state.SetLabel("baseline: the level's 90 s of play; x_realtime: how many times faster");
+}
 
 }  // namespace
 
-BENCHMARK(BM_LevelFrame50PassiveEnemies)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelFrame50ActiveEnemies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame50FightingEnemies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Headless90SecondLevel)->Unit(benchmark::kMillisecond);

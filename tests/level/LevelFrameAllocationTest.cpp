@@ -1,44 +1,61 @@
-// A level being played allocates nothing frame after frame: the HUD texts, the timer, the
-// kit and the enemies reuse what they have.
+// A level being played allocates nothing frame after frame: the HUD texts, the timer, the kit,
+// the enemies' sight, paths and shots, and the collision and navigation queries reuse what they
+// have, with three enemies or fifty in the fight.
 #include <gtest/gtest.h>
 
-#include "support/AllocationCounter.h"
-
-
-#include "play/GameApp.h"
 #include "level/GameController.h"
+#include "platform/kit/EnemyBrain.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
-
+#include "play/GameApp.h"
+#include "support/AllocationCounter.h"
+#include "support/CrowdedLevel.h"
 
 namespace {
 
 TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
-    GameApp::Options options;
-    options.freshProfile = true;
-    options.contentDir = GameApp::DefaultContentDir();
-    GameApp app(std::move(options));
-    app.Start();
-    app.Prefs().SetInt("AcceptPolicy", 1);
-    app.Prefs().SetInt("LevelToPlay", 1);
-    platform::Engine& engine = app.GetEngine();
-    engine.Loader().LoadScene("Chapter1");
-    engine.EndInput();
-    ASSERT_EQ(engine.Loader().ActiveSceneName(), "Chapter1");
-    platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
-    player.maximumHitPoints = 1e9f;
-    player.hitPoints = 1e9f;
-    for (int i = 0; i < 120; ++i) engine.Frame();
-    auto* controller = engine.FindComponent<GameController>();
-    ASSERT_NE(controller, nullptr);
-    controller->levelTime = 1e6f;
-    engine.Frame();
+    struct Case {
+        const char* name;
+        std::filesystem::path content;
+    };
+    const Case cases[] = {
+        {"the shipped first level", GameApp::DefaultContentDir()},
+        {"fifty enemies in the fight", testsupport::ContentWithCrowdedLevel(50, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameApp::Options options;
+        options.freshProfile = true;
+        options.contentDir = c.content;
+        GameApp app(std::move(options));
+        app.Start();
+        app.Prefs().SetInt("AcceptPolicy", 1);
+        app.Prefs().SetInt("LevelToPlay", 1);
+        platform::Engine& engine = app.GetEngine();
+        engine.Loader().LoadScene("Chapter1");
+        engine.EndInput();
+        ASSERT_EQ(engine.Loader().ActiveSceneName(), "Chapter1");
+        platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
+        player.maximumHitPoints = 1e9f;
+        player.hitPoints = 1e9f;
+        for (int i = 0; i < 300; ++i) engine.Frame();
+        auto* controller = engine.FindComponent<GameController>();
+        ASSERT_NE(controller, nullptr);
+        controller->levelTime = 1e6f;
+        engine.Frame();
 
-    const long before = testsupport::AllocationCount();
-    for (int i = 0; i < 300; ++i) engine.Frame();
-    EXPECT_EQ(testsupport::AllocationCount() - before, 0) << "allocations over 300 level frames";
-    EXPECT_EQ(engine.Loader().ActiveSceneName(), "Chapter1") << "the level was still being played";
+        const long before = testsupport::AllocationCount();
+        for (int i = 0; i < 300; ++i) engine.Frame();
+        EXPECT_EQ(testsupport::AllocationCount() - before, 0) << "allocations over 300 level frames";
+        EXPECT_EQ(engine.Loader().ActiveSceneName(), "Chapter1") << "the level was still being played";
+        int fighting = 0;
+        for (const platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) {
+            fighting += enemy->State() != platform::EnemyState::Idle && enemy->State() != platform::EnemyState::Patrol;
+        }
+        EXPECT_GT(fighting, 0) << "the enemies took up the fight";
+        EXPECT_GT(player.HitsTaken(), 0u) << "and hit the player";
+    }
 }
 
 }  // namespace
