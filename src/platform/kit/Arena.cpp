@@ -265,8 +265,14 @@ void Arena::PoseEnemy(int index, const Vec3& feet, float yawDegrees) {
     slot.feet = feet;
     slot.yaw = yawDegrees;
     world::CollisionWorld& collision = World().Collision();
+    const double yaw = static_cast<double>(yawDegrees) * 3.14159265358979323846 / 180.0;
+    const float c = static_cast<float>(std::cos(yaw));
+    const float s = static_cast<float>(std::sin(yaw));
     for (std::size_t i = 0; i < slot.bodies.size(); ++i) {
-        collision.SetBodyPose(slot.bodies[i], feet + TurnedOffset(slot.offsets[i], yawDegrees), yawDegrees);
+        // TurnedOffset, with the turn's sine and cosine taken once for every part.
+        const Vec3& local = slot.offsets[i];
+        const Vec3 offset{local.x * c + local.z * s, local.y, -local.x * s + local.z * c};
+        collision.SetBodyPose(slot.bodies[i], feet + offset, yawDegrees);
     }
 }
 

@@ -18,6 +18,8 @@ namespace {
 // Float slack when accumulated frame steps are compared with an interval, so that 60 steps of
 // 1/60 s count as one second.
 constexpr float kTimeSlack = 1e-4f;
+// A turn smaller than this is not made: the body stays put for a target that stays put.
+constexpr float kFacingSlackDegrees = 0.25f;
 // Enemies look for the player at moments spread over this many slots of the sight interval, so
 // that a level's enemies do not all cast their sight lines in the same frame.
 constexpr int kSightSlots = 12;
@@ -324,7 +326,11 @@ void EnemyNpc::FollowPath(float speed, float deltaTime) {
 void EnemyNpc::Face(const Vec3& point) {
     const Vec3 toward = point - Feet();
     if (LengthXZ(toward) < 0.01f) return;
-    yaw_ = YawOf(toward);
+    const float yaw = YawOf(toward);
+    // Facing a target that has not moved: nothing to turn, and nothing to tell the arena.
+    const float turn = std::abs(yaw - yaw_);
+    if (std::min(turn, 360.0f - turn) < kFacingSlackDegrees) return;
+    yaw_ = yaw;
     Node().rotation.y = yaw_;
     if (slot_ >= 0) arena_->PoseEnemy(slot_, Feet(), yaw_);
 }

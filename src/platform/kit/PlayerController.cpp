@@ -186,7 +186,10 @@ void PlayerController::Walk(float deltaTime) {
 
     const Vec3 before = Feet();
     Vec3 after = before + delta;
-    if (Arena* arena = World()) {
+    // Standing still on the ground, nothing can move the player: the arena does not move.
+    const bool still = stick.x == 0.0f && stick.z == 0.0f && grounded_ && verticalSpeed_ == 0.0f;
+    Arena* arena = still ? nullptr : World();
+    if (arena != nullptr) {
         Arena::Walker walker;
         walker.feet = before;
         walker.grounded = grounded_;
