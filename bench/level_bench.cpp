@@ -15,6 +15,7 @@
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
 #include "play/GameApp.h"
+#include "profile/StaticKey.h"
 #include "support/CrowdedLevel.h"
 
 namespace {
@@ -36,9 +37,9 @@ std::unique_ptr<GameApp> StartLevel(bool alert) {
     options.contentDir = testsupport::ContentWithCrowdedLevel(kEnemies, alert);
     auto app = std::make_unique<GameApp>(std::move(options));
     app->Start();
-    app->Prefs().SetInt("AcceptPolicy", 1);
-    app->Prefs().SetInt("LastStoryIndex", 0);
-    app->Prefs().SetInt("LevelToPlay", 1);
+    app->Prefs().SetInt(StaticKey::AcceptPolicy, 1);
+    app->Prefs().SetInt(StaticKey::LastStoryIndex, 0);
+    app->Prefs().SetInt(StaticKey::LevelToPlay, 1);
     platform::Engine& engine = app->GetEngine();
     engine.Loader().LoadScene("Chapter1");
     engine.EndInput();
@@ -106,8 +107,8 @@ void BM_Headless90SecondLevel(benchmark::State& state) {
         options.contentDir = GameApp::DefaultContentDir();
         GameApp app(std::move(options));
         app.Start();
-        app.Prefs().SetInt("AcceptPolicy", 1);
-        app.Prefs().SetInt("LevelToPlay", 1);
+        app.Prefs().SetInt(StaticKey::AcceptPolicy, 1);
+        app.Prefs().SetInt(StaticKey::LevelToPlay, 1);
         platform::Engine& engine = app.GetEngine();
         engine.Loader().LoadScene("Chapter1");
         engine.EndInput();

@@ -1,6 +1,7 @@
 // Profile reads and writes as the game makes them: reads on every screen fill, a handful of writes
 // and one commit per frame that changed anything.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+
+#include "profile/StaticKey.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ constexpr int kProfileKeys = 200;
 constexpr int kKeysPerFrame = 5;
 
 std::string KeyName(int i) {
-    return "ItemBuyStatus" + std::to_string(i);
+    return std::string(StaticKey::ItemBuyStatus) + std::to_string(i);
 }
 
 void Fill(platform::PrefsStore& store) {
@@ -83,7 +86,7 @@ void GetFloatHit(benchmark::State& state) {
 template <typename Profile>
 void GetFloatMiss(benchmark::State& state) {
     Profile profile;
-    const std::string key = "AIMSensitivity";
+    const std::string key(StaticKey::AIMSensitivity);
     for (auto _ : state) {
         benchmark::DoNotOptimize(profile.Store().GetFloat(key, 0.5f));
     }

@@ -9,6 +9,7 @@
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
 #include "play/GameApp.h"
+#include "profile/StaticKey.h"
 #include "support/AllocationCounter.h"
 #include "support/CrowdedLevel.h"
 
@@ -30,8 +31,8 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
         options.contentDir = c.content;
         GameApp app(std::move(options));
         app.Start();
-        app.Prefs().SetInt("AcceptPolicy", 1);
-        app.Prefs().SetInt("LevelToPlay", 1);
+        app.Prefs().SetInt(StaticKey::AcceptPolicy, 1);
+        app.Prefs().SetInt(StaticKey::LevelToPlay, 1);
         platform::Engine& engine = app.GetEngine();
         engine.Loader().LoadScene("Chapter1");
         engine.EndInput();

@@ -8,6 +8,7 @@
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/PlayerController.h"
 #include "play/GameApp.h"
+#include "profile/StaticKey.h"
 
 std::string LevelDigest(GameApp& app) {
     platform::Engine& engine = app.GetEngine();
@@ -29,7 +30,8 @@ std::string LevelDigest(GameApp& app) {
                                 platform::EnemyStateName(enemy->State()), enemy->hitPoints);
         }
     }
-    for (const char* key : {"Cash", "Medal", "Star", "TotalEnemyKillShot", "ShotAccuracy", "LongestShot"}) {
+    for (const std::string_view key : {StaticKey::Cash, StaticKey::Medal, StaticKey::Star, StaticKey::TotalEnemyKillShot,
+                                       StaticKey::ShotAccuracy, StaticKey::LongestShot}) {
         if (const auto value = app.Prefs().Peek(key)) {
             line += std::holds_alternative<int>(*value) ? fmt::format(" {}={}", key, std::get<int>(*value))
                                                         : fmt::format(" {}={:.5f}", key, std::get<float>(*value));

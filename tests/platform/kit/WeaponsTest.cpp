@@ -267,6 +267,22 @@ TEST_F(KitTest, SpreadScattersRoundsWithinTheirConeAndTheSeedRepeatsThem) {
     EXPECT_TRUE(scattered);
 }
 
+TEST_F(KitTest, AShotgunShellSpendsOneRoundAndSendsEveryPellet) {
+    kit.Blindfold();
+    kit.enemy0->hitPoints = 1000.0f;
+    kit.RunFrames(1);
+    kit.Arm(2, 8, 8, 0, 5.0f, 25.0f);
+    kit.Weapon(2).pellets = 8;
+    kit.Weapon(2).spread = 1.5f;  // the chest, 10 away, spans about 1.6 degrees either side
+    kit.ShootAt(*kit.enemy0, "Chest");
+    EXPECT_EQ(kit.controller->RoundsFired(), 1);
+    EXPECT_EQ(kit.Weapon(2).bulletsLeft, 7);
+    const float taken = 1000.0f - kit.enemy0->hitPoints;
+    EXPECT_GT(taken, 5.0f) << "more than one pellet landed";
+    EXPECT_LE(taken, 40.0f) << "no more than the eight of the shell";
+    EXPECT_EQ(std::fmod(taken, 5.0f), 0.0f) << "whole pellets";
+}
+
 TEST_F(KitTest, ShotsPlayTheWeaponsAudioSourceOnlyWhenEnabled) {
     auto& source = kit.Weapon(2).Node().AddComponent<platform::AudioSource>();
     source.clip = platform::SoundClip("rifle_shot");
