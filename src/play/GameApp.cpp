@@ -10,12 +10,16 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 
 namespace {
-std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& options, platform::Log* log) {
+// The store's lines go to standard error, and to the game's log while `gameLog` points at one
+// (a commit that fails mid-game): the app points it at its engine's log and clears it before
+// the engine goes.
+std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& options,
+                                                  std::shared_ptr<platform::Log*> gameLog) {
     if (options.freshProfile) return std::make_unique<platform::MemoryPrefsStore>();
     const std::filesystem::path path = options.profile ? *options.profile : platform::DefaultProfilePath();
     platform::SqlitePrefsStore::Options storeOptions;
-    storeOptions.log = [log](std::string_view line) {
-        if (log != nullptr) log->Write(line);
+    storeOptions.log = [gameLog = std::move(gameLog)](std::string_view line) {
+        if (*gameLog != nullptr) (*gameLog)->Write(line);
         std::cerr << line << '\n';
     };
     return platform::SqlitePrefsStore::Open(path, storeOptions);
@@ -23,7 +27,7 @@ std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& option
 }  // namespace
 
 GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)) {
-    prefs_ = OpenProfile(options, nullptr);
+    prefs_ = OpenProfile(options, profileLog_);
     RegisterGameTypes(registry_);
     settings_ = std::make_unique<platform::Settings>(platform::Settings::FromFile(options.contentDir / "config.json"));
     source_ = std::make_unique<platform::SceneFileSource>(options.contentDir, registry_);
@@ -35,6 +39,7 @@ GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)) {
     }
 
     engine_ = std::make_unique<platform::Engine>(*prefs_, options.seed);
+    *profileLog_ = &engine_->GetLog();
     engine_->Loader().SetSource(source_.get());
     engine_->App().SetApplicationIdentifier(settings_->Get("applicationIdentifier"));
 
@@ -57,7 +62,9 @@ GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)) {
 }
 
 GameApp::~GameApp() {
-    // The scenes go before the services their components reach.
+    // The scenes go before the services their components reach; the profile's last lines, as it
+    // closes, go to standard error alone.
+    *profileLog_ = nullptr;
     engine_.reset();
     ads_.reset();
 }

@@ -47,6 +47,8 @@ public:
     [[nodiscard]] static std::filesystem::path DefaultContentDir();
 
 private:
+    // Where the profile's lines reach the game's log (see OpenProfile).
+    std::shared_ptr<platform::Log*> profileLog_ = std::make_shared<platform::Log*>(nullptr);
     std::unique_ptr<platform::PrefsStore> prefs_;
     platform::SoundPlayer sound_;
     platform::ComponentRegistry registry_;
