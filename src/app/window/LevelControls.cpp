@@ -92,13 +92,12 @@ void LevelControls::AfterFrame(double realStep) {
     flashLeft_ = std::max(0.0, flashLeft_ - realStep);
     const auto rig = LevelRig::Find(engine_);
     if (!rig) return;
-    const std::uint64_t shot = rig->controller->LastShot().serial;
     if (shooter_.Get() != rig->controller) {
         // A new level's player: its rounds count from its own start, not the last level's.
         shooter_ = rig->controller;
-        lastShot_ = shot;
-        return;
+        lastShot_ = 0;
     }
+    const std::uint64_t shot = rig->controller->LastShot().serial;
     if (shot != lastShot_) {
         lastShot_ = shot;
         flashLeft_ = kFlashSeconds;
