@@ -70,8 +70,9 @@ struct Level {
 
     // Turns the view so that the probe pixel sees `target`.
     void Sight(const Vec3& target) const {
-        const double focal = 360.0 / std::tan(FirstPersonView::kFieldOfViewDegrees * std::numbers::pi / 360.0);
-        const double below = std::atan((kProbeY - 360) / focal) * 180.0 / std::numbers::pi;
+        const double halfHeight = CanvasLayout::kHeight / 2.0;
+        const double focal = halfHeight / std::tan(FirstPersonView::kFieldOfViewDegrees * std::numbers::pi / 360.0);
+        const double below = std::atan((kProbeY - halfHeight) / focal) * 180.0 / std::numbers::pi;
         const Vec3 toward = target - Controller().Eye();
         Controller().LookAt(platform::YawOf(toward), platform::PitchOf(toward) + static_cast<float>(below));
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 
 #include "app/window/LevelRig.h"
@@ -38,7 +39,7 @@ constexpr SDL_Color kChest{92, 100, 62, 255};
 constexpr SDL_Color kHead{205, 160, 125, 255};
 constexpr SDL_Color kGrenade{40, 48, 30, 255};
 // Light on a face by its facing: top, bottom, and the sides across x and across z. A turned
-// face takes the mix of its normal's parts.
+// face mixes them by the squares of its normal's components.
 constexpr float kLightTop = 1.0f;
 constexpr float kLightBottom = 0.45f;
 constexpr float kLightSideX = 0.8f;
