@@ -1,23 +1,25 @@
-// A level played through the window's controls: walking, turning with the mouse, and shots
-// that the ray test sends to the body part under the crosshair with the measured distance.
+// The first level of chapter 1 played through the window: walking and turning with the keys
+// and the mouse, the trigger and the gun keys reaching the player's controller, and the view
+// drawing the arena, the enemies and the sky from the player's eye.
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <memory>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "WindowHarness.h"
-#include "app/window/AimRay.h"
+#include "app/window/FirstPersonView.h"
 #include "app/window/LevelControls.h"
-#include "app/window/LevelRig.h"
 #include "app/window/WindowFrontEnd.h"
-#include "platform/kit/BodyPart.h"
+#include "platform/kit/ArenaStyle.h"
 #include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsCamera.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsRigEvents.h"
+#include "platform/kit/FpsRig.h"
 #include "platform/kit/FpsWeapons.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/PrefsStore.h"
 #include "profile/StaticKey.h"
@@ -25,209 +27,396 @@
 namespace windowtest {
 namespace {
 
-class RecordingLevel : public platform::Component, public platform::FpsRigEvents {
-public:
-    struct Death {
-        std::string hitBody;
-        float distance = 0.0f;
-        bool byPlayer = false;
-    };
-    std::vector<Death> deaths;
-    void NPCDie(const std::string& hitBody, float maximumDistance, platform::SceneNode* killBy) override {
-        deaths.push_back({hitBody, maximumDistance, killBy != nullptr && killBy->Name() == "Player"});
-    }
-    void LevelFaild() override {}
-};
+using platform::Vec3;
 
-// A level laid out as the level scenes do: the player at the origin looking along +z (yaw 0)
-// with a rifle in slot 2 (damage 30, a head shot 120) and a pistol in slot 4; one enemy of
-// 100 hit points standing 12 units ahead with the parts NeckHead, Chest and Legs.
-struct LevelScene {
-    static constexpr float kEnemyZ = 12.0f;
+// Level 1 of chapter 1 as the content lays it out: the player starts at (0, 0, -15) facing +z;
+// enemy 0 stands in the open ahead, enemy 2 behind the high cover.
+constexpr int kOpenEnemy = 0;
+constexpr int kCoveredEnemy = 2;
+constexpr int kRifleSlot = 2;
+constexpr int kPistolSlot = 4;
+// A point just below the crosshair: the view there, clear of the HUD's crosshair sprite.
+constexpr int kProbeX = 640;
+constexpr int kProbeY = 400;
 
-    explicit LevelScene(Harness& h) {
+// The level being played, brought up as the story screen would: chapter 1, level 1, consent
+// accepted. Its enemies notice the player but never act, so that aims and pictures hold still.
+struct Level {
+    explicit Level(Harness& harness, int autoFire = StaticKey::SettingFirstRunValue) : h(harness) {
         h.AcceptConsent();
-        platform::Engine& engine = h.Engine();
-        auto scene = std::make_unique<platform::Scene>("WalkTest");
-        events = &scene->AddRoot(engine, "GameController").AddComponent<RecordingLevel>();
-        player = &scene->AddRoot(engine, "Player");
-        platform::SceneNode& weaponsNode = player->AddChild("FPS Weapons");
-        weapons = &weaponsNode.AddComponent<platform::FpsWeapons>();
-        for (int slot = 0; slot < platform::FpsWeapons::kMinimumSlots; ++slot) {
-            auto& weapon = weaponsNode.AddChild("Weapon" + std::to_string(slot)).AddComponent<platform::WeaponBehavior>();
-            weapons->weaponOrder.emplace_back(&weapon);
+        platform::PrefsStore& prefs = h.Engine().Prefs();
+        prefs.SetInt(StaticKey::LastStoryIndex, 0);
+        prefs.SetInt(StaticKey::LevelToPlay, 1);
+        prefs.SetInt(StaticKey::GearSecondaryWeapon, kPistolSlot);
+        prefs.SetInt(StaticKey::AutoFireOnOff, autoFire);
+        h.Show("Chapter1");
+        for (platform::EnemyNpc* enemy : Enemies()) {
+            enemy->reactionTime = 1e6f;
+            enemy->accuracy = 0.0f;
         }
-        Arm(2, 30.0f);
-        Arm(4, 10.0f);
-        weapons->firstWeapon = 2;
-        camera = &player->AddChild("FPS Camera").AddComponent<platform::FpsCamera>();
-        player->AddChild("FPS Player").AddComponent<platform::FpsPlayer>();
-        platform::SceneNode& enemies = scene->AddRoot(engine, "AllLevels").AddChild("Level0").AddChild("LevelEnemy");
-        platform::SceneNode& enemyNode = enemies.AddChild("Enemy0");
-        enemyNode.position = {0.0f, 0.0f, kEnemyZ};
-        enemy = &enemyNode.AddComponent<platform::EnemyNpc>();
-        for (const char* part : {"NeckHead", "Chest", "Legs"}) {
-            enemyNode.AddChild(part).AddComponent<platform::BodyPart>().partName = part;
-        }
-        engine.SwitchScene(std::move(scene));
-        engine.EndInput();
+        // Rounds go where the view points.
+        Gun(kRifleSlot).spread = 0.0f;
+    }
+
+    [[nodiscard]] platform::Engine& Engine() const { return h.Engine(); }
+    [[nodiscard]] platform::PlayerController& Controller() const { return platform::FpsRig::Controller(Engine()); }
+    [[nodiscard]] platform::FpsWeapons& Weapons() const { return platform::FpsRig::Weapons(Engine()); }
+    [[nodiscard]] platform::WeaponBehavior& Gun(int slot) const { return Weapons().WeaponAt(slot); }
+    [[nodiscard]] std::vector<platform::EnemyNpc*> Enemies() const { return platform::FpsRig::LevelEnemies(Engine()); }
+    [[nodiscard]] platform::EnemyNpc& Enemy(int index) const { return *Enemies().at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] int Clip(int slot) const { return Gun(slot).bulletsLeft; }
+    // The player stands at `feet` (moved there, as a teleport).
+    void StandAt(const Vec3& feet) const { platform::FpsRig::FindPlayer(Engine()).position = feet; }
+
+    // Turns the view so that the probe pixel sees `target`.
+    void Sight(const Vec3& target) const {
+        const double halfHeight = CanvasLayout::kHeight / 2.0;
+        const double focal = halfHeight / std::tan(FirstPersonView::kFieldOfViewDegrees * std::numbers::pi / 360.0);
+        const double below = std::atan((kProbeY - halfHeight) / focal) * 180.0 / std::numbers::pi;
+        const Vec3 toward = target - Controller().Eye();
+        Controller().LookAt(platform::YawOf(toward), platform::PitchOf(toward) + static_cast<float>(below));
+    }
+
+    void Trigger(bool down) const {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 640;
+        event.button.y = 360;
+        h.FrontEnd().HandleEvent(event);
+    }
+    // A click between two frames, and the frame that fires it.
+    void Click() const {
+        Trigger(true);
+        Trigger(false);
         h.Frames(1);
-        engine.Clock().SetTimeScale(1.0f);
     }
 
-    void Arm(int slot, float damage) {
-        platform::WeaponBehavior& weapon = weapons->WeaponAt(slot);
-        weapon.haveWeapon = true;
-        weapon.bulletsLeft = 30;
-        weapon.bulletsPerClip = 30;
-        weapon.ammo = 90;
-        weapon.damage = damage;
-    }
-    int RoundsIn(int slot) const { return weapons->WeaponAt(slot).bulletsLeft; }
-
-    RecordingLevel* events = nullptr;
-    platform::SceneNode* player = nullptr;
-    platform::FpsWeapons* weapons = nullptr;
-    platform::FpsCamera* camera = nullptr;
-    platform::EnemyNpc* enemy = nullptr;
+    Harness& h;
 };
 
-void MouseButton(Harness& h, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = 640;
-    event.button.y = 360;
-    h.FrontEnd().HandleEvent(event);
+float AngleBetween(float a, float b) {
+    const float d = std::fmod(std::abs(a - b), 360.0f);
+    return std::min(d, 360.0f - d);
+}
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+Rgb ToRgb(const platform::Color& c) {
+    return {static_cast<int>(std::lround(c.r * 255.0f)), static_cast<int>(std::lround(c.g * 255.0f)),
+            static_cast<int>(std::lround(c.b * 255.0f))};
+}
+Rgb PixelAt(SDL_Surface& surface, int x, int y) {
+    const auto* row = static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface.format, &r, &g, &b);
+    return {r, g, b};
+}
+// How far the pixel is from the colour under some uniform light (the largest channel error at
+// the best-fitting brightness).
+float LitDistance(const Rgb& pixel, const Rgb& colour) {
+    const float dot = static_cast<float>(pixel.r * colour.r + pixel.g * colour.g + pixel.b * colour.b);
+    const float norm = static_cast<float>(colour.r * colour.r + colour.g * colour.g + colour.b * colour.b);
+    const float k = norm > 0.0f ? dot / norm : 0.0f;
+    return std::max({std::abs(pixel.r - k * colour.r), std::abs(pixel.g - k * colour.g), std::abs(pixel.b - k * colour.b)});
+}
+float PlainDistance(const Rgb& a, const Rgb& b) {
+    return static_cast<float>(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}));
+}
+// The style's material whose colour, under some light, the pixel is.
+std::string MaterialOf(const platform::ArenaStyle& style, const Rgb& pixel) {
+    std::string best;
+    float bestDistance = 1e9f;
+    for (const auto& m : style.materials) {
+        const float d = LitDistance(pixel, ToRgb(m.color));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = m.name;
+        }
+    }
+    return bestDistance <= 3.0f ? best : std::string();
+}
+platform::ArenaStyle& StyleOf(platform::Engine& engine) {
+    auto* style = engine.FindComponent<platform::ArenaStyle>();
+    EXPECT_NE(style, nullptr) << "the chapter's scene carries its look";
+    return *style;
+}
+// Gives the style's materials colours far apart, before the view first colours the arena, so
+// that a pixel tells its material.
+void SeparateMaterialColours(platform::ArenaStyle& style) {
+    static constexpr std::array<platform::Color, 8> kApart{{{0.9f, 0.1f, 0.1f, 1.0f},
+                                                            {0.1f, 0.8f, 0.1f, 1.0f},
+                                                            {0.1f, 0.2f, 0.9f, 1.0f},
+                                                            {0.9f, 0.9f, 0.1f, 1.0f},
+                                                            {0.1f, 0.9f, 0.9f, 1.0f},
+                                                            {0.9f, 0.1f, 0.9f, 1.0f},
+                                                            {0.9f, 0.5f, 0.1f, 1.0f},
+                                                            {0.5f, 0.1f, 0.9f, 1.0f}}};
+    ASSERT_LE(style.materials.size(), kApart.size());
+    for (std::size_t i = 0; i < style.materials.size(); ++i) style.materials[i].color = kApart[i];
 }
 
 TEST(LevelWalkTest, WalkTurnAndAHeadShotKillReportedAsNeckHeadWithTheMeasuredDistance) {
     Harness h;
-    LevelScene level(h);
+    Level level(h);
     ASSERT_TRUE(h.FrontEnd().MouseCaptured());
+    platform::PlayerController& player = level.Controller();
 
-    // Look away, then turn back with the mouse: 180 counts at sensitivity 5 are 90 degrees.
-    level.camera->yaw = 90.0f;
+    // Look away, then turn back with the mouse: 180 counts at the level's sensitivity of 5 are
+    // 90 degrees, applied by the next frame.
+    player.LookAt(90.0f, 0.0f);
     h.MouseMove(640, 360, -180, 0);
-    EXPECT_NEAR(level.camera->yaw, 0.0f, 1e-3f);
+    h.Frames(1);
+    EXPECT_LT(AngleBetween(player.ViewYaw(), 0.0f), 1e-3f);
 
+    const Vec3 start = player.Feet();
     h.Key(SDLK_w, true);
     h.Frames(60);  // one second of walking
     h.Key(SDLK_w, false);
     h.Frames(5);
-    const float walked = level.player->position.z;
-    EXPECT_NEAR(walked, LevelControls::kWalkSpeed, 0.2f);
-    EXPECT_NEAR(level.player->position.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(player.Feet().z - start.z, player.walkSpeed, 0.05f);
+    EXPECT_NEAR(player.Feet().x, start.x, 1e-3f);
 
-    MouseButton(h, true);
-    MouseButton(h, false);
-    ASSERT_EQ(level.events->deaths.size(), 1u);
-    const auto& death = level.events->deaths[0];
-    EXPECT_EQ(death.hitBody, "NeckHead");
-    EXPECT_TRUE(death.byPlayer);
-    // The ray enters the head box at its near face.
-    EXPECT_NEAR(death.distance, LevelScene::kEnemyZ - AimRay::kDepth / 2.0f - walked, 1e-3f);
-    EXPECT_EQ(level.RoundsIn(2), 29);
+    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    const Vec3 head = platform::FpsRig::BodyPartCentre(enemy, platform::FpsWeapons::kHeadShotPart);
+    player.AimAt(head);
+    const float toCentre = platform::Distance(player.Eye(), head);
+    level.Click();
+
+    EXPECT_FALSE(enemy.alive);
+    const platform::PlayerController::ShotReport& shot = player.LastShot();
+    EXPECT_EQ(shot.part, platform::FpsWeapons::kHeadShotPart);
+    // The round stopped where it entered the head's box: at least its half depth, at most its
+    // half diagonal short of the centre (the content's head is 0.3 x 0.34 x 0.3).
+    EXPECT_LE(shot.distance, toCentre - 0.15f + 1e-3f);
+    EXPECT_GE(shot.distance, toCentre - 0.272f - 1e-3f);
+    platform::PrefsStore& prefs = h.Engine().Prefs();
+    EXPECT_EQ(prefs.GetInt(StaticKey::LevelHeadShot, 0), 1) << "the kill reached the level as a NeckHead kill";
+    EXPECT_EQ(prefs.GetInt(StaticKey::LevelKillShot, 0), 1) << "credited to the player";
+    EXPECT_FLOAT_EQ(prefs.GetFloat(StaticKey::LongestShot, 0.0f), shot.distance) << "with the measured distance";
+    EXPECT_EQ(level.Clip(kRifleSlot), 29);
 }
 
-TEST(LevelWalkTest, TheCrosshairPicksThePartItCovers) {
+TEST(LevelWalkTest, TheRoundMeetsThePartTheViewPointsAtOrAWallInFrontOfIt) {
     struct Case {
-        int yrel;  // mouse counts down: 0.5 degrees each
-        const char* part;  // nullptr: a miss
+        const char* what;
+        int enemy;         // -1: the view points at the sky
+        const char* part;  // the part aimed at
+        bool reaches;      // the round meets that part (else what stands before it, or nothing)
     };
-    const Case cases[] = {{0, "NeckHead"}, {4, "Chest"}, {12, "Legs"}, {-40, nullptr}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.yrel);
+    const Case cases[] = {
+        {"the head", kOpenEnemy, "NeckHead", true},
+        {"the chest", kOpenEnemy, "Chest", true},
+        {"the legs", kOpenEnemy, "Legs", true},
+        {"an enemy behind the high cover", kCoveredEnemy, "Chest", false},
+        {"the sky", -1, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Harness h;
-        LevelScene level(h);
-        h.MouseMove(640, 360, 0, c.yrel);
-        const auto hit = h.FrontEnd().Controls().Fire();
-        if (c.part == nullptr) {
-            EXPECT_FALSE(hit.has_value());
+        Level level(h);
+        platform::PlayerController& player = level.Controller();
+        std::vector<float> hitPoints;
+        for (const platform::EnemyNpc* enemy : level.Enemies()) hitPoints.push_back(enemy->hitPoints);
+        std::optional<Vec3> target;
+        if (c.enemy >= 0) {
+            target = platform::FpsRig::BodyPartCentre(level.Enemy(c.enemy), c.part);
+            player.AimAt(*target);
         } else {
-            ASSERT_TRUE(hit.has_value());
-            EXPECT_EQ(hit->part, c.part);
+            player.LookAt(0.0f, 60.0f);
         }
-        EXPECT_EQ(level.RoundsIn(2), 29) << "a miss spends a round as a hit does";
+        level.Click();
+
+        const platform::PlayerController::ShotReport& shot = player.LastShot();
+        EXPECT_EQ(level.Clip(kRifleSlot), 29) << "a miss spends a round as a hit does";
+        EXPECT_EQ(shot.hitEnemy, c.reaches);
+        if (c.reaches) {
+            EXPECT_EQ(shot.part, c.part);
+            EXPECT_LT(level.Enemy(c.enemy).hitPoints, hitPoints[static_cast<std::size_t>(c.enemy)]);
+            continue;
+        }
+        const std::vector<platform::EnemyNpc*> enemies = level.Enemies();
+        for (std::size_t i = 0; i < enemies.size(); ++i) EXPECT_EQ(enemies[i]->hitPoints, hitPoints[i]) << "enemy " << i;
+        if (target) {
+            EXPECT_LT(shot.distance, platform::Distance(player.Eye(), *target) - 1.0f) << "stopped well short of the enemy";
+        }
     }
 }
 
-TEST(LevelWalkTest, HeldTriggerFiresAtTheAutomaticRateOnlyWhenAutomaticFireIsOn) {
+TEST(LevelWalkTest, HeldTriggerFiresAtTheGunsOwnRateOnlyWithAutomaticFireOn) {
+    constexpr int kHeldFrames = 30;
     for (const int autoFire : {1, 0}) {
         SCOPED_TRACE(autoFire);
         Harness h;
-        LevelScene level(h);
-        h.Engine().Prefs().SetInt(LevelControls::kAutoFireKey, autoFire);
-        level.camera->pitch = 60.0f;  // at the sky: no kill ends the burst
-        MouseButton(h, true);
-        h.Frames(30);  // half a second held
-        MouseButton(h, false);
-        const int expected = autoFire == 1 ? 1 + static_cast<int>(0.5 / LevelControls::kAutoFireInterval + 1e-6) : 1;
-        EXPECT_NEAR(30 - level.RoundsIn(2), expected, 1);
-        if (autoFire == 0) {
-            EXPECT_EQ(level.RoundsIn(2), 29);
+        Level level(h, autoFire);
+        level.Controller().LookAt(0.0f, 60.0f);  // at the sky: nothing dies, nothing stops the burst
+        const float rate = level.Gun(kRifleSlot).fireRate;
+
+        std::vector<int> fired;  // frames, from the press, in which a round left
+        int before = level.Controller().RoundsFired();
+        level.Trigger(true);
+        for (int frame = 0; frame < kHeldFrames; ++frame) {
+            h.Frames(1);
+            if (level.Controller().RoundsFired() != before) {
+                fired.push_back(frame);
+                EXPECT_TRUE(h.FrontEnd().Controls().MuzzleFlash()) << "the frame a round left shows its flash";
+            }
+            before = level.Controller().RoundsFired();
         }
+        level.Trigger(false);
+
+        // Round n leaves in the first frame at or after n fire intervals from the first.
+        std::vector<int> expected{0};
+        if (autoFire == 1) {
+            for (int n = 1;; ++n) {
+                const int frame = static_cast<int>(std::ceil(n * 60.0 / rate - 1e-6));
+                if (frame >= kHeldFrames) break;
+                expected.push_back(frame);
+            }
+        }
+        EXPECT_EQ(fired, expected);
     }
 }
 
-TEST(LevelWalkTest, KeysSwitchGunsReloadAndThrowAGrenadeAtTheEnemyInSight) {
+TEST(LevelWalkTest, KeysSwitchGunsReloadAndThrowAGrenadeThatBurstsAfterItsFuse) {
     Harness h;
-    LevelScene level(h);
-    platform::WeaponBehavior& grenade = level.weapons->WeaponAt(platform::FpsWeapons::kGrenadeSlot);
-    grenade.isGrenade = true;
-    grenade.haveWeapon = true;
-    grenade.ammo = 1;
-    grenade.damage = 200.0f;
+    Level level(h);
+    platform::PlayerController& player = level.Controller();
 
     h.Tap(SDLK_2);
-    EXPECT_EQ(level.weapons->currentWeapon, 4);
-    h.Engine().Prefs().SetInt(LevelControls::kPrimaryKey, 2);
+    EXPECT_EQ(level.Weapons().currentWeapon, kPistolSlot);
     h.Tap(SDLK_1);
-    EXPECT_EQ(level.weapons->currentWeapon, 2);
-    h.FrontEnd().Controls().Fire();
-    level.camera->pitch = 60.0f;
-    h.FrontEnd().Controls().Fire();  // two rounds gone (the first one hit the head)
-    h.Tap(SDLK_r);
-    EXPECT_EQ(level.RoundsIn(2), 30);
-    EXPECT_EQ(level.events->deaths.size(), 1u);
+    EXPECT_EQ(level.Weapons().currentWeapon, kRifleSlot);
 
-    Harness h2;
-    LevelScene level2(h2);
-    platform::WeaponBehavior& grenade2 = level2.weapons->WeaponAt(platform::FpsWeapons::kGrenadeSlot);
-    grenade2.isGrenade = true;
-    grenade2.haveWeapon = true;
-    grenade2.ammo = 1;
-    grenade2.damage = 200.0f;
-    h2.Tap(SDLK_g);
-    EXPECT_EQ(grenade2.ammo, 0);
-    ASSERT_EQ(level2.events->deaths.size(), 1u);
-    EXPECT_EQ(level2.events->deaths[0].hitBody, platform::FpsWeapons::kGrenadeHitBody);
+    player.LookAt(0.0f, 60.0f);
+    level.Click();
+    h.Frames(10);  // past the rifle's fire interval
+    level.Click();
+    ASSERT_EQ(level.Clip(kRifleSlot), 28);
+    h.Tap(SDLK_r);
+    const int reloadFrames = static_cast<int>(std::lround(level.Gun(kRifleSlot).reloadTime * 60.0f));
+    h.Frames(reloadFrames - 1);
+    EXPECT_EQ(level.Clip(kRifleSlot), 28) << "still reloading";
+    h.Frames(1);
+    EXPECT_EQ(level.Clip(kRifleSlot), 30);
+
+    // The first level gives no grenades: one is armed here. Thrown steeply down from 3 units in
+    // front of the enemy, it bounces to rest between them.
+    platform::WeaponBehavior& grenade = level.Gun(platform::FpsWeapons::kGrenadeSlot);
+    grenade.haveWeapon = true;
+    grenade.ammo = 1;
+    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    level.StandAt(enemy.Feet() - Vec3{0.0f, 0.0f, 3.0f});
+    player.LookAt(0.0f, -85.0f);
+    h.Tap(SDLK_g);
+    EXPECT_EQ(grenade.ammo, 0);
+    auto inFlight = [&] {
+        const auto& grenades = player.Grenades();
+        return std::count_if(grenades.begin(), grenades.end(), [](const auto& g) { return g.live; });
+    };
+    EXPECT_EQ(inFlight(), 1);
+    const int fuseFrames = static_cast<int>(std::lround(grenade.fuseTime * 60.0f));
+    h.Frames(fuseFrames - 1);
+    EXPECT_EQ(inFlight(), 1);
+    EXPECT_TRUE(enemy.alive);
+    h.Frames(1);
+    EXPECT_EQ(inFlight(), 0);
+    EXPECT_FALSE(enemy.alive) << "the blast took the enemy";
+    EXPECT_EQ(h.Engine().Prefs().GetInt(StaticKey::LevelKillShot, 0), 1) << "credited to the player";
 }
 
 TEST(LevelWalkTest, TheViewDrawsAtBothQualitiesAndTheMouseIsFreedWhenTheClockStops) {
     for (const int quality : {1, 0}) {
+        SCOPED_TRACE(quality);
         Harness h;
-        LevelScene level(h);
+        Level level(h);
         h.Engine().Prefs().SetInt(StaticKey::GraphicHighLow, quality);
+        level.Sight(platform::FpsRig::BodyPartCentre(level.Enemy(kOpenEnemy), "Chest"));
         SDL_Surface& surface = h.shot->Render();
         EXPECT_TRUE(h.FrontEnd().Painter().Problems().empty());
-        // The enemy stands at the centre of the view: its pixels are not the sky's.
-        const auto* pixels = static_cast<const Uint32*>(surface.pixels);
-        const Uint32 centre = pixels[360 * (surface.pitch / 4) + 640];
-        const Uint32 sky = pixels[5 * (surface.pitch / 4) + 640];
-        EXPECT_NE(centre, sky);
+        // The enemy stands in the middle of the view: its pixels are not the sky's.
+        const Rgb sky = ToRgb(StyleOf(h.Engine()).sky);
+        EXPECT_GT(PlainDistance(PixelAt(surface, kProbeX, kProbeY), sky), 3.0f);
         h.Engine().Clock().SetTimeScale(0.0f);
         EXPECT_FALSE(h.FrontEnd().MouseCaptured());
     }
 }
 
-TEST(LevelWalkTest, RayEntersBoxesFromOutsideAndInside) {
-    const AimRay::PartBox box{"Chest", {-1.0f, 0.0f, 4.0f}, {1.0f, 2.0f, 6.0f}};
-    EXPECT_NEAR(AimRay::Enter(box, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}).value_or(-1.0f), 4.0f, 1e-5f);
-    EXPECT_NEAR(AimRay::Enter(box, {0.0f, 1.0f, 5.0f}, {0.0f, 0.0f, 1.0f}).value_or(-1.0f), 0.0f, 1e-5f);
-    EXPECT_FALSE(AimRay::Enter(box, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}).has_value());
-    EXPECT_FALSE(AimRay::Enter(box, {0.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 1.0f}).has_value());
-    EXPECT_FALSE(AimRay::Enter(box, {5.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}).has_value());
+TEST(LevelWalkTest, TheViewDrawsTheArenaInItsChaptersMaterialsSkyAndFog) {
+    struct Case {
+        const char* what;
+        Vec3 feet;
+        std::optional<Vec3> lookAt;  // else straight ahead at `pitch`
+        float pitch;
+        const char* material;  // nullptr: the colour below
+        bool sky;              // the sky's colour, else the fog's
+        float fogEnd;          // 0: the chapter's fog
+    };
+    const Case cases[] = {
+        {"the far wall, near", {0.0f, 0.0f, 12.0f}, Vec3{0.0f, 1.7f, 18.0f}, 0.0f, "wall", false, 0.0f},
+        {"a crate", {9.5f, 0.0f, 7.5f}, Vec3{9.5f, 0.6f, 10.0f}, 0.0f, "crate", false, 0.0f},
+        {"the floor at the feet", {0.0f, 0.0f, -10.0f}, std::nullopt, -60.0f, "ground", false, 0.0f},
+        {"the open sky", {0.0f, 0.0f, -15.0f}, std::nullopt, 60.0f, nullptr, true, 0.0f},
+        {"the far wall in a fog that ends at 2 units", {0.0f, 0.0f, 12.0f}, Vec3{0.0f, 1.7f, 18.0f}, 0.0f, nullptr, false,
+         2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        Level level(h);
+        platform::ArenaStyle& style = StyleOf(h.Engine());
+        SeparateMaterialColours(style);
+        if (c.fogEnd > 0.0f) {
+            style.fogStart = c.fogEnd / 2.0f;
+            style.fogEnd = c.fogEnd;
+        }
+        level.StandAt(c.feet);
+        if (c.lookAt) {
+            level.Sight(*c.lookAt);
+        } else {
+            level.Controller().LookAt(0.0f, c.pitch);
+        }
+        const Rgb pixel = PixelAt(h.shot->Render(), kProbeX, kProbeY);
+        SCOPED_TRACE(testing::Message() << "pixel " << pixel.r << " " << pixel.g << " " << pixel.b);
+        if (c.material != nullptr) {
+            EXPECT_EQ(MaterialOf(style, pixel), c.material);
+        } else {
+            EXPECT_LE(PlainDistance(pixel, ToRgb(c.sky ? style.sky : style.fog)), 1.0f);
+        }
+    }
+}
+
+TEST(LevelWalkTest, AKilledEnemyFallsOverAndLiesWhereItFell) {
+    Harness h;
+    Level level(h);
+    platform::ArenaStyle& style = StyleOf(h.Engine());
+    SeparateMaterialColours(style);
+    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    const Vec3 feet = enemy.Feet();
+    // In front of the enemy, which faces the player's start, looking at its chest.
+    level.StandAt(feet - Vec3{0.0f, 0.0f, 4.0f});
+    level.Sight(platform::FpsRig::BodyPartCentre(enemy, "Chest"));
+    auto probe = [&] { return PixelAt(h.shot->Render(), kProbeX, kProbeY); };
+    const auto isArenaOrSky = [&](const Rgb& pixel) {
+        return !MaterialOf(style, pixel).empty() || PlainDistance(pixel, ToRgb(style.sky)) <= 3.0f;
+    };
+    EXPECT_FALSE(isArenaOrSky(probe())) << "the standing enemy covers the view's middle";
+
+    platform::FpsRig::KillEnemy(h.Engine(), kOpenEnemy, "Chest", 4.0f, &platform::FpsRig::FindPlayer(h.Engine()));
+    h.Frames(static_cast<int>(std::ceil(FirstPersonView::kFallSeconds * 60.0)) + 1);
+    EXPECT_TRUE(isArenaOrSky(probe())) << "fallen, it no longer stands there";
+
+    // It lies on its back behind its feet (away from where it faced), on the ground.
+    const float yaw = enemy.Yaw() * 3.14159265f / 180.0f;
+    const Vec3 behind{-std::sin(yaw), 0.0f, -std::cos(yaw)};
+    level.Sight(feet + behind * 0.9f + Vec3{0.0f, 0.15f, 0.0f});
+    EXPECT_FALSE(isArenaOrSky(probe())) << "the body lies where it fell";
+    EXPECT_EQ(enemy.Feet(), feet);
 }
 
 }  // namespace

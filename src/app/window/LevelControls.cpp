@@ -34,6 +34,7 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT) return false;
             trigger_ = event.type == SDL_MOUSEBUTTONDOWN;
+            pulled_ = pulled_ || trigger_;
             return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -59,13 +60,17 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
 }
 
 void LevelControls::ReleaseAll() {
-    forward_ = back_ = left_ = right_ = trigger_ = false;
-    lookX_ = lookY_ = 0.0f;
+    forward_ = back_ = left_ = right_ = false;
+    ReleaseMouse();
     if (const auto rig = LevelRig::Find(engine_)) rig->controller->SetInput({});
 }
 
-void LevelControls::Update(double realStep) {
-    flashLeft_ = std::max(0.0, flashLeft_ - realStep);
+void LevelControls::ReleaseMouse() {
+    trigger_ = pulled_ = false;
+    lookX_ = lookY_ = 0.0f;
+}
+
+void LevelControls::Update() {
     const auto rig = LevelRig::Find(engine_);
     if (!rig) return;
     if (!Playing()) {
@@ -77,10 +82,21 @@ void LevelControls::Update(double realStep) {
     input.strafe = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
     input.lookHorizontal = lookX_;
     input.lookVertical = lookY_;
-    input.fire = trigger_;
+    input.fire = trigger_ || pulled_;
     rig->controller->SetInput(input);
     lookX_ = lookY_ = 0.0f;
-    // The flash shows for every round that left since the last frame.
+    pulled_ = false;
+}
+
+void LevelControls::AfterFrame(double realStep) {
+    flashLeft_ = std::max(0.0, flashLeft_ - realStep);
+    const auto rig = LevelRig::Find(engine_);
+    if (!rig) return;
+    if (shooter_.Get() != rig->controller) {
+        // A new level's player: its rounds count from its own start, not the last level's.
+        shooter_ = rig->controller;
+        lastShot_ = 0;
+    }
     const std::uint64_t shot = rig->controller->LastShot().serial;
     if (shot != lastShot_) {
         lastShot_ = shot;

@@ -2,16 +2,22 @@
 
 #include <cstdint>
 
+#include "platform/engine/Ref.h"
+
 union SDL_Event;
 namespace platform {
 class Engine;
-}
+class PlayerController;
+}  // namespace platform
 
 // The player's hands in a level, from the mouse and keyboard: W A S D walk, the mouse turns the
 // view, the left button is the trigger (held for automatic fire, when the settings have it on),
 // R reloads, 1 and 2 take the loadout's primary and secondary gun, G throws a grenade. Each
 // frame's held keys and mouse travel become the player controller's PlayerInput; the one-off
 // keys are calls on it, each one input (Engine::EndInput). The rules are the controller's.
+//
+// A click shorter than a frame still pulls the trigger for the next frame, so no pull is lost
+// to a slow frame.
 class LevelControls {
 public:
     // How long the muzzle flash shows after a shot, in real seconds.
@@ -24,9 +30,14 @@ public:
     // One event while playing (mouse motion is relative look input). Returns whether taken.
     bool HandleEvent(const SDL_Event& event);
     // Before each engine frame: hands the held keys and the look travel to the controller.
-    void Update(double realStep);
+    void Update();
+    // After each engine frame of `realStep` seconds: the muzzle flash for a round that left.
+    void AfterFrame(double realStep);
     // Lets go of every held key and the trigger (the level stopped being played).
     void ReleaseAll();
+    // Lets go of the trigger and drops the look travel (the mouse went back to the UI); held
+    // keys keep walking.
+    void ReleaseMouse();
     [[nodiscard]] bool MuzzleFlash() const { return flashLeft_ > 0.0; }
 
 private:
@@ -39,8 +50,11 @@ private:
     bool left_ = false;
     bool right_ = false;
     bool trigger_ = false;
+    bool pulled_ = false;  // the button went down since the last frame
     float lookX_ = 0.0f;
     float lookY_ = 0.0f;
+    // The controller whose rounds the flash follows, and the serial of its last round seen.
+    platform::Ref<platform::PlayerController> shooter_;
     std::uint64_t lastShot_ = 0;
     double flashLeft_ = 0.0;
 };

@@ -57,7 +57,7 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event) {
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && playing) {
             pointerFreed_ = !pointerFreed_;
             input_.Reset();
-            controls_.ReleaseAll();
+            controls_.ReleaseMouse();
         }
         return;
     }
@@ -82,8 +82,9 @@ void WindowFrontEnd::Step(double measuredSeconds) {
     const double step = std::clamp(measuredSeconds, 0.0, kMaxFrameSeconds);
     platform::Engine& engine = app_.GetEngine();
     if (!controls_.Playing()) pointerFreed_ = false;
-    controls_.Update(step);
+    controls_.Update();
     engine.Frame(step);
+    controls_.AfterFrame(step);
 }
 
 void WindowFrontEnd::Draw() {
