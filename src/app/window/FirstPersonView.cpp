@@ -103,17 +103,6 @@ SDL_Color PartColour(platform::BodyPart::Kind kind) {
     return kChest;
 }
 
-// The material of every ArenaSolid under the level's root, in the order Arena::CollectSolids
-// lists the solids (tree order, inactive objects and what is under them left out): the world's
-// solids carry no material of their own.
-void CollectMaterials(const platform::SceneNode& node, std::vector<const std::string*>& out) {
-    for (const auto& child : node.Children()) {
-        if (!child->ActiveSelf()) continue;
-        if (const auto* solid = child->GetComponent<platform::ArenaSolid>()) out.push_back(&solid->material);
-        CollectMaterials(*child, out);
-    }
-}
-
 // A local point of an enemy turned over by its fall: about its own x axis through the feet,
 // the head going back (toward its own -z).
 Vec3 Fallen(const Vec3& p, float cosFall, float sinFall) {
@@ -190,8 +179,8 @@ void FirstPersonView::RefreshArena(platform::Engine& engine, platform::Arena* ar
     engine.Guarded("the view's arena", [&] { world = &arena->World(); });
     if (world == nullptr) return;
     const std::span<const platform::world::Solid> solids = world->Solids();
-    std::vector<const std::string*> materials;
-    CollectMaterials(arena->Node(), materials);
+    // The world's solids carry no material: their pieces, in the same order, do.
+    const std::vector<const platform::ArenaSolid*> pieces = platform::Arena::CollectPieces(arena->Node());
     const platform::ArenaStyle* style = style_.Get();
 
     float lowestTop = std::numeric_limits<float>::infinity();
@@ -200,7 +189,7 @@ void FirstPersonView::RefreshArena(platform::Engine& engine, platform::Arena* ar
     }
     for (std::size_t s = 0; s < solids.size(); ++s) {
         const platform::world::Solid& solid = solids[s];
-        const std::string* material = s < materials.size() ? materials[s] : nullptr;
+        const std::string* material = s < pieces.size() ? &pieces[s]->material : nullptr;
         const SDL_Color base = material != nullptr && style != nullptr ? ToSdl(style->ColorOf(*material)) : kUnknownMaterial;
         const Vec3 half = solid.size * 0.5f;
         const bool box = solid.shape == platform::world::Solid::Shape::Box;

@@ -42,16 +42,9 @@ world::NavSettings EnemyNavigation() {
 // How far from a point the mesh is looked for, across and up or down.
 constexpr Vec3 kMeshSearch{2.0f, 2.5f, 2.0f};
 
-void Collect(const SceneNode& node, std::vector<world::Solid>& out) {
+void Collect(const SceneNode& node, std::vector<const ArenaSolid*>& out) {
     if (!node.ActiveSelf()) return;
-    if (const ArenaSolid* solid = node.GetComponent<ArenaSolid>()) {
-        world::Solid piece;
-        piece.shape = solid->shape == ArenaSolid::Shape::Ramp ? world::Solid::Shape::Ramp : world::Solid::Shape::Box;
-        piece.center = WorldPosition(node);
-        piece.size = {std::abs(node.localScale.x), std::abs(node.localScale.y), std::abs(node.localScale.z)};
-        piece.yawDegrees = node.rotation.y;
-        out.push_back(piece);
-    }
+    if (const ArenaSolid* solid = node.GetComponent<ArenaSolid>()) out.push_back(solid);
     for (const auto& child : node.Children()) Collect(*child, out);
 }
 
@@ -69,9 +62,23 @@ Arena* Arena::Of(const SceneNode& node) {
     return Active(node.GetEngine());
 }
 
+std::vector<const ArenaSolid*> Arena::CollectPieces(const SceneNode& levelRoot) {
+    std::vector<const ArenaSolid*> pieces;
+    for (const auto& child : levelRoot.Children()) Collect(*child, pieces);
+    return pieces;
+}
+
 std::vector<world::Solid> Arena::CollectSolids(const SceneNode& levelRoot) {
     std::vector<world::Solid> solids;
-    for (const auto& child : levelRoot.Children()) Collect(*child, solids);
+    for (const ArenaSolid* piece : CollectPieces(levelRoot)) {
+        const SceneNode& node = piece->Node();
+        world::Solid solid;
+        solid.shape = piece->shape == ArenaSolid::Shape::Ramp ? world::Solid::Shape::Ramp : world::Solid::Shape::Box;
+        solid.center = WorldPosition(node);
+        solid.size = {std::abs(node.localScale.x), std::abs(node.localScale.y), std::abs(node.localScale.z)};
+        solid.yawDegrees = node.rotation.y;
+        solids.push_back(solid);
+    }
     return solids;
 }
 

@@ -16,6 +16,7 @@
 
 namespace platform {
 
+class ArenaSolid;
 class EnemyNpc;
 class Engine;
 class SceneCheck;
@@ -76,7 +77,10 @@ public:
     // The arena of the level that holds `node` (an ancestor's), else the active one.
     [[nodiscard]] static Arena* Of(const SceneNode& node);
 
-    // The solids under `levelRoot`, in world coordinates, tree order.
+    // The solid pieces under `levelRoot` in tree order, inactive objects and what is under them
+    // left out; and the same as the world's solids, in world coordinates, in the same order (so
+    // piece i is what solid i is made of: its material, say).
+    [[nodiscard]] static std::vector<const ArenaSolid*> CollectPieces(const SceneNode& levelRoot);
     [[nodiscard]] static std::vector<world::Solid> CollectSolids(const SceneNode& levelRoot);
     // Hands in a world built elsewhere (the scene-file check builds each level's once).
     void Adopt(std::shared_ptr<world::ArenaWorld> built);
