@@ -19,6 +19,7 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
     options.freshProfile = true;
     options.contentDir = GameApp::DefaultContentDir();
     GameApp app(std::move(options));
+    app.GetEngine().SetStopOnProgrammerError(true);
     app.Start();
     app.Prefs().SetInt("AcceptPolicy", 1);
     app.Prefs().SetInt("LevelToPlay", 1);

@@ -61,6 +61,8 @@ enum class Controller { Listening, Silent, Missing };
 class KitScene {
 public:
     explicit KitScene(Controller controller = Controller::Listening) {
+        // Programmer errors stop the test, as they stop a debug build.
+        engine.SetStopOnProgrammerError(true);
         engine.GetServices().Provide<platform::SoundPlayer>(&sound);
         auto scene = std::make_unique<platform::Scene>("Level");
 

@@ -206,6 +206,7 @@ TEST(AudioSourceTest, PlaysOnStartAndStaysSilentWithoutAnAudioManager) {
 
     platform::MemoryPrefsStore prefs;
     platform::Engine bare(prefs);
+    bare.SetStopOnProgrammerError(true);
     auto stage = std::make_unique<platform::Scene>("Bare");
     auto& silent = stage->AddRoot(bare, "Radio").AddComponent<platform::AudioSource>();
     silent.clip = platform::SoundClip("song");
