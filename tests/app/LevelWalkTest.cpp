@@ -221,6 +221,43 @@ TEST(LevelWalkTest, TheViewDrawsAtBothQualitiesAndTheMouseIsFreedWhenTheClockSto
     }
 }
 
+// The aligned 2 x 2 blocks of the floor below the crosshair whose four pixels are not one colour:
+// a view drawn at half resolution and doubled has none.
+int MixedBlocks(const SDL_Surface& surface) {
+    const auto* pixels = static_cast<const Uint32*>(surface.pixels);
+    const int stride = surface.pitch / 4;
+    int mixed = 0;
+    for (int y = 400; y + 1 < surface.h; y += 2) {
+        for (int x = 0; x + 1 < surface.w; x += 2) {
+            const Uint32 corner = pixels[y * stride + x];
+            if (pixels[y * stride + x + 1] != corner || pixels[(y + 1) * stride + x] != corner ||
+                pixels[(y + 1) * stride + x + 1] != corner) {
+                ++mixed;
+            }
+        }
+    }
+    return mixed;
+}
+
+TEST(LevelWalkTest, LowGraphicsDrawTheViewAtHalfResolutionAndHighAtFull) {
+    struct Case {
+        int graphics;  // the settings screen's GraphicHighLow
+        bool halfResolution;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.graphics);
+        Harness h;
+        LevelScene level(h);
+        h.Engine().Prefs().SetInt(StaticKey::GraphicHighLow, c.graphics);
+        const int mixed = MixedBlocks(h.shot->Render());
+        if (c.halfResolution) {
+            EXPECT_EQ(mixed, 0) << "every pixel of the view is doubled";
+        } else {
+            EXPECT_GT(mixed, 100) << "the tiles' slanted edges fall inside blocks";
+        }
+    }
+}
+
 TEST(LevelWalkTest, RayEntersBoxesFromOutsideAndInside) {
     const AimRay::PartBox box{"Chest", {-1.0f, 0.0f, 4.0f}, {1.0f, 2.0f, 6.0f}};
     EXPECT_NEAR(AimRay::Enter(box, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}).value_or(-1.0f), 4.0f, 1e-5f);
