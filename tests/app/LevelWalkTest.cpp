@@ -391,6 +391,44 @@ TEST(LevelWalkTest, TheViewDrawsTheArenaInItsChaptersMaterialsSkyAndFog) {
     }
 }
 
+// The aligned 2 x 2 blocks of the view below the crosshair and above the HUD's bottom row (the
+// HUD is drawn at full resolution over it) whose four pixels are not one colour: a view drawn
+// at half resolution and doubled has none.
+int MixedBlocks(const SDL_Surface& surface) {
+    const auto* pixels = static_cast<const Uint32*>(surface.pixels);
+    const int stride = surface.pitch / 4;
+    int mixed = 0;
+    for (int y = 400; y + 1 < std::min(surface.h, 600); y += 2) {
+        for (int x = 0; x + 1 < surface.w; x += 2) {
+            const Uint32 corner = pixels[y * stride + x];
+            if (pixels[y * stride + x + 1] != corner || pixels[(y + 1) * stride + x] != corner ||
+                pixels[(y + 1) * stride + x + 1] != corner) {
+                ++mixed;
+            }
+        }
+    }
+    return mixed;
+}
+
+TEST(LevelWalkTest, LowGraphicsDrawTheViewAtHalfResolutionAndHighAtFull) {
+    struct Case {
+        int graphics;  // the settings screen's GraphicHighLow
+        bool halfResolution;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.graphics);
+        Harness h;
+        Level level(h);
+        h.Engine().Prefs().SetInt(StaticKey::GraphicHighLow, c.graphics);
+        const int mixed = MixedBlocks(h.shot->Render());
+        if (c.halfResolution) {
+            EXPECT_EQ(mixed, 0) << "every pixel of the view is doubled";
+        } else {
+            EXPECT_GT(mixed, 100) << "the tiles' slanted edges fall inside blocks";
+        }
+    }
+}
+
 TEST(LevelWalkTest, AKilledEnemyFallsOverAndLiesWhereItFell) {
     Harness h;
     Level level(h);

@@ -128,6 +128,14 @@ TEST(SceneScreensTest, AClickAtEachReachableButtonsCentreRunsIt) {
             platform::UiButton* button = buttons[i];
             const std::string path = PathOf(button->Node());
             SCOPED_TRACE(Describe(c) + ": " + path);
+            // Every other button, should the click reach it, only says so: no handler of its own
+            // can then take this button away, or select it, and pass for this button's.
+            std::string other;
+            for (platform::UiButton* another : buttons) {
+                if (another == button) continue;
+                another->RemoveAllListeners();
+                another->AddListener([&other, name = PathOf(another->Node())] { other = name; }, "other probe");
+            }
             bool ran = false;
             button->AddListener([&ran] { ran = true; }, "probe");
             const platform::Ref<platform::UiButton> alive(button);
@@ -136,10 +144,11 @@ TEST(SceneScreensTest, AClickAtEachReachableButtonsCentreRunsIt) {
             if (h.FrontEnd().MouseCaptured()) h.Tap(SDLK_LALT);
             const Box box = CanvasLayout::BoxOf(button->Node());
             h.Click(box.CentreX(), box.CentreY());
-            // A handler may take its own button away (a screen closing, a list rebuilt around
-            // it), which ends the button's later handlers; the click still went to it.
-            const bool selected = h.Engine().SelectedObject() != nullptr && PathOf(*h.Engine().SelectedObject()) == path;
-            EXPECT_TRUE(ran || selected || !alive);
+            EXPECT_EQ(other, "") << "the click ran another button";
+            // A handler may take its own button away (a list rebuilt around it), which ends the
+            // button's later handlers, the probe among them: then its own handler ran, as no
+            // other can have.
+            EXPECT_TRUE(ran || !alive) << "the click did not run this button's handlers";
         }
     }
 }

@@ -12,6 +12,8 @@ Harness::Harness() {
     options.freshProfile = true;
     options.contentDir = ContentDir();
     app = std::make_unique<GameApp>(std::move(options));
+    // Programmer errors stop the test, as they stop a debug build.
+    app->GetEngine().SetStopOnProgrammerError(true);
     app->Start();
     shot = std::make_unique<OffscreenShot>(*app, AssetFolders::For(ContentDir()));
 }

@@ -29,6 +29,8 @@ const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_pa
 class ShippedContent : public ::testing::Test {
 protected:
     ShippedContent() {
+        // Programmer errors stop the test, as they stop a debug build.
+        engine.SetStopOnProgrammerError(true);
         // The game's own registry: a shipped scene must build with exactly the types the game has.
         RegisterGameTypes(registry);
         source = std::make_unique<platform::SceneFileSource>(kContent, registry);

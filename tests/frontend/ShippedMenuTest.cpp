@@ -33,6 +33,8 @@ const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_pa
 class ShippedMenu : public ::testing::Test {
 protected:
     ShippedMenu() {
+        // Programmer errors stop the test, as they stop a debug build.
+        engine.SetStopOnProgrammerError(true);
         // The game's own registry: the shipped menu must build with exactly the game's types.
         RegisterGameTypes(registry);
         source = std::make_unique<platform::SceneFileSource>(kContent, registry);

@@ -30,6 +30,7 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
         options.freshProfile = true;
         options.contentDir = c.content;
         GameApp app(std::move(options));
+        app.GetEngine().SetStopOnProgrammerError(true);
         app.Start();
         app.Prefs().SetInt(StaticKey::AcceptPolicy, 1);
         app.Prefs().SetInt(StaticKey::LevelToPlay, 1);

@@ -63,6 +63,8 @@ TEST(LevelTypes, ScenesAndTheConsoleReachEveryHandlerAndFieldByItsName) {
 class ShippedChapters : public ::testing::Test {
 protected:
     ShippedChapters() {
+        // Programmer errors stop the test, as they stop a debug build.
+        engine.SetStopOnProgrammerError(true);
         RegisterGameTypes(registry);
         source = std::make_unique<platform::SceneFileSource>(kContent, registry);
         engine.Loader().SetSource(source.get());

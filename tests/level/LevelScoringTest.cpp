@@ -199,6 +199,51 @@ TEST(LevelScoring, BonusAndStarsFollowHeadShotsHealthAndTimeLeft) {
     }
 }
 
+// Holds the controller's time left at `seconds` after each of its every-frame steps, so that
+// a won level is scored with exactly that time left: the countdown would take the wait for the
+// result screen off it in float steps, landing near the value but not on it.
+class HoldTimeLeft : public platform::Component {
+public:
+    float seconds = 0.0f;
+
+protected:
+    void OnUpdate(float) override {
+        if (GameController* controller = Node().GetComponent<GameController>()) controller->levelTime = seconds;
+    }
+};
+
+// The star score is (hit points of 100 + time left of the limit, in percent) / 2, in the
+// controller's float arithmetic; two stars from 33.3f, three from 66.6f, each included.
+TEST(LevelScoring, AScoreOfExactlyAThresholdEarnsItsStars) {
+    struct Case {
+        float hitPoints;
+        float timeLeft;  // of 100 s
+        int stars;
+    };
+    const std::vector<Case> cases = {
+        {40.0f, 26.6f, 2},  // (40 + 26.6) / 2 is exactly 33.3f
+        {39.9f, 26.6f, 1},  // 33.25
+        {71.0f, 62.2f, 3},  // (71 + 62.2) / 2 is exactly 66.6f
+        {70.9f, 62.2f, 2},  // 66.55
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hitPoints << " hp, " << c.timeLeft << " s left");
+        LevelWorld level;
+        level.levels[0] = Record("Level 1", 60, 24, 1, 100.0f, 100, 2);
+        HoldTimeLeft* hold = nullptr;
+        level.dress = [&hold](platform::Scene& scene) {
+            hold = &scene.FindRoot("GameController")->AddComponent<HoldTimeLeft>();
+        };
+        level.PlayLevel();
+        hold->seconds = c.timeLeft;
+        level.PlayerPart().hitPoints = c.hitPoints;
+        level.Input([&] { level.Controller().LevelComplete(); });
+        level.world.RunSeconds(GameController::kResultScreenDelaySeconds);
+        ASSERT_TRUE(level.Shown("/Canvas/CompleteScreen"));
+        EXPECT_EQ(level.Pref(StaticKey::StoryLevelStarsKey(0, 0)), c.stars);
+    }
+}
+
 TEST(LevelScoring, ReplayReplacesTheStoredStarsEvenWithFewer) {
     LevelWorld level;
     level.world.Prefs().SetInt(StaticKey::StoryLevelStarsKey(0, 0), 3);

@@ -151,6 +151,29 @@ TEST(StorySelection, ReopeningTheScreenKeepsOneEntryPerStoryAndLevel) {
     EXPECT_EQ(menu.ChildNames("LevelContent"), (std::vector<std::string>{"0", "1", "2", "3"}));
 }
 
+// Regression: the menu's story button showed the lists as the menu's start had filled them.
+TEST(StorySelection, TheMenusStoryButtonFillsBothListsFromTheProfileAsItIsNow) {
+    MenuWorld menu;
+    menu.Start();
+    menu.SetPref(StaticKey::LastStoryIndex, 1);
+    menu.SetPref(StaticKey::StoryLevelCompletedKey(1), 2);
+    menu.SetPref(StaticKey::LastLevelIndexKey(1), 2);
+    menu.SetPref(StaticKey::StoryLevelStarsKey(1, 1), 2);
+    EXPECT_TRUE(menu.Input([&] { menu.TheMenu().GoToStoryAndLevelScreen(); }));
+    EXPECT_EQ(menu.VisibleScreens(), std::vector<std::string>{"storyAndLevelScreen"});
+
+    EXPECT_EQ(menu.ChildNames("StoryContent"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(StorySprite(menu, 0), "story_normal");
+    EXPECT_EQ(StorySprite(menu, 1), "story_selected");
+    EXPECT_EQ(menu.At("LevelImage").GetComponent<platform::UiImage>()->sprite, "Desert_picture");
+    EXPECT_EQ(menu.ChildNames("LevelContent"), (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(menu.Text(LevelPart(4, "LevelTitle")), " Level - Desert 4");
+    for (int level = 0; level < 6; ++level) EXPECT_EQ(Unlocked(menu, level), level <= 2) << level;
+    EXPECT_EQ(EarnedStars(menu, 1), 2);
+    EXPECT_EQ(menu.Text("LevelName"), "Desert 2 / 10");
+    EXPECT_TRUE(menu.Log().empty());
+}
+
 TEST(StorySelection, PressedNameOutsideTheListsIsLoggedAndNothingIsStored) {
     struct Case {
         const char* name;

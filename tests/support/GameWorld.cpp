@@ -6,6 +6,8 @@ namespace testsupport {
 
 GameWorld::GameWorld(std::uint64_t seed) : engine_(prefs_, seed) {
     RegisterGameTypes(registry_);
+    // Programmer errors stop the test, as they stop a debug build.
+    engine_.SetStopOnProgrammerError(true);
     engine_.GetServices().Provide<platform::SoundPlayer>(&sound_);
     engine_.AddFrameListener([this](double realStep) { sound_.Update(static_cast<float>(realStep)); });
     engine_.AddSceneChangedListener([this] { sound_.OnSceneChanged(); });

@@ -1,5 +1,6 @@
 #include "platform/content/ComponentRegistry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -67,6 +68,14 @@ const ComponentTypeInfo* ComponentRegistry::FindComponentOf(const platform::Comp
 const RecordTypeInfo* ComponentRegistry::FindRecord(std::type_index type) const {
     auto it = records_.find(type);
     return it == records_.end() ? nullptr : it->second.get();
+}
+
+std::vector<const RecordTypeInfo*> ComponentRegistry::Records() const {
+    std::vector<const RecordTypeInfo*> records;
+    for (const auto& [type, info] : records_) records.push_back(info.get());
+    std::sort(records.begin(), records.end(),
+              [](const RecordTypeInfo* a, const RecordTypeInfo* b) { return a->name < b->name; });
+    return records;
 }
 
 const EnumTypeInfo* ComponentRegistry::FindEnum(std::type_index type) const {

@@ -80,6 +80,10 @@ struct ComponentTypeInfo {
 
 struct RecordTypeInfo {
     std::string name;
+    std::type_index type{typeid(void)};
+    // A default record, for tools and tests that walk the registry; its fields take the
+    // record's address (get()).
+    std::function<std::shared_ptr<void>()> create;
     std::vector<FieldInfo> fields;
     [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
 };
@@ -181,6 +185,8 @@ public:
         auto& info = records_[std::type_index(typeid(T))];
         info = std::make_unique<RecordTypeInfo>();
         info->name = std::move(name);
+        info->type = std::type_index(typeid(T));
+        info->create = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
         return RecordTypeBuilder<T>(*info);
     }
     template <class E>
@@ -198,6 +204,8 @@ public:
     [[nodiscard]] const EnumTypeInfo* FindEnum(std::type_index type) const;
     [[nodiscard]] const EnumTypeInfo* FindEnumByName(std::string_view name) const;
     [[nodiscard]] const std::vector<std::unique_ptr<ComponentTypeInfo>>& Components() const { return components_; }
+    // Every record type, by name.
+    [[nodiscard]] std::vector<const RecordTypeInfo*> Records() const;
 
     // The live component of a type: its registered instance if it has one, else the first one
     // found in frame order; null when none lives.

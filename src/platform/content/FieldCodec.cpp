@@ -200,6 +200,11 @@ int LoadEnum(std::type_index type, const nlohmann::json& value, const LoadContex
     if (value.is_number_integer()) {
         int number = 0;
         FieldCodec<int>::Load(value, number, at);
+        // A number must name a value too: one past the last would reach the game as a value
+        // that no switch over the enumeration handles.
+        const bool named = std::any_of(info->values.begin(), info->values.end(),
+                                       [number](const auto& entry) { return entry.second == number; });
+        if (!named) at.Fail(std::to_string(number) + " is not a value of " + info->name + " (" + names + ")");
         return number;
     }
     at.Fail("expected a value name of " + info->name + " (" + names + ") or its number, got " + KindOf(value));

@@ -1,6 +1,14 @@
 #include "platform/engine/Engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 #include "platform/prefs/PrefsStore.h"
 
@@ -14,6 +22,34 @@ namespace {
 constexpr double kRelativeTimeSlack = 1e-7;
 
 double TimeSlack(double span) { return kRelativeTimeSlack * std::max(1.0, span); }
+
+// What a failed call threw, as one line of text, and whether it was a programmer error.
+struct Failure {
+    std::string reason;
+    bool programmerError = false;
+};
+
+Failure Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::out_of_range& e) {
+        return {e.what(), false};
+    } catch (const std::invalid_argument& e) {
+        return {e.what(), false};
+    } catch (const std::logic_error& e) {
+        return {e.what(), true};
+    } catch (const std::exception& e) {
+        return {e.what(), false};
+    } catch (...) {
+        // Not a std::exception: its type is all there is to say.
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        if (type == nullptr) return {"an unknown exception", false};
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                    std::free);
+        return {std::string("an exception of type ") + (status == 0 && name ? name.get() : type->name()), false};
+    }
+}
 
 void CollectTree(const SceneNode& node, std::vector<Component*>& out, bool activeOnly) {
     if (activeOnly && !node.ActiveSelf()) return;
@@ -44,16 +80,22 @@ Engine::~Engine() {
 }
 
 void Engine::ReportFailure(std::string_view what, std::exception_ptr error) {
-    std::string message(what);
-    message += " failed: ";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        message += e.what();
-    } catch (...) {
-        message += "unknown error";
+    const Failure failure = Describe(error);
+    const std::string message = std::string(what) + " failed: " + failure.reason;
+    if (!failure.programmerError) {
+        log_.Write(message);
+        return;
     }
-    log_.Write(message);
+    if (stopOnProgrammerError_) {
+        // As an assertion stops: the message on the standard error, then abort. A test runs
+        // in its own process (ctest runs each case alone), so the case fails with the message
+        // and its state can be inspected in a debugger, where a test-framework failure would
+        // let the game run on past the misuse.
+        std::fprintf(stderr, "programmer error: %s\n", message.c_str());
+        std::fflush(stderr);
+        std::abort();
+    }
+    log_.Write("programmer error: " + message);
 }
 
 void Engine::AddFrameListener(std::function<void(double)> listener) { frameListeners_.push_back(std::move(listener)); }

@@ -42,7 +42,7 @@ class PrefsStore;
 //      holding one)
 //   7. the frame's profile writes are committed together
 // Every hook, handler and routine step is guarded: an exception abandons that one call and
-// writes one line to the log.
+// writes one line to the log; a programmer error stops a debug build (see ReportFailure).
 class Engine {
 public:
     explicit Engine(PrefsStore& prefs, std::uint64_t seed = 1);
@@ -122,8 +122,8 @@ public:
     [[nodiscard]] SceneNode* SelectedObject() const { return selected_.Get(); }
     void SetSelectedObject(SceneNode* node) { selected_ = node; }
 
-    // Runs `call` guarded: an exception is logged as one line naming `what` and swallowed.
-    // Returns false when the call threw.
+    // Runs `call` guarded: an exception is logged as one line naming `what` and swallowed (but
+    // see ReportFailure for a programmer error). Returns false when the call threw.
     template <class F>
     bool Guarded(std::string_view what, F&& call) {
         try {
@@ -134,7 +134,17 @@ public:
             return false;
         }
     }
+    // Reports an exception out of a guarded call as one log line, "<what> failed: <reason>".
+    // A std::logic_error (other than std::out_of_range and std::invalid_argument, which report a
+    // value from data or input: an index outside the catalogue, a bad console argument) is a
+    // programmer error, a misuse such as asking for a service never provided: it stops the
+    // program with its message when StopsOnProgrammerError(), else it is logged as
+    // "programmer error: <what> failed: <reason>" and the game goes on.
     void ReportFailure(std::string_view what, std::exception_ptr error);
+    // Whether a programmer error stops the program: by default in a debug build only; the test
+    // fixtures turn it on, since the tests run in release builds too.
+    [[nodiscard]] bool StopsOnProgrammerError() const { return stopOnProgrammerError_; }
+    void SetStopOnProgrammerError(bool stop) { stopOnProgrammerError_ = stop; }
 
     // --- used by Component ---
     void AddRoutine(Component& owner, TimedRoutine routine);
@@ -206,6 +216,11 @@ private:
     std::uint64_t frameCount_ = 0;
     bool inFrame_ = false;
     bool lastCommitOk_ = true;
+#ifdef NDEBUG
+    bool stopOnProgrammerError_ = false;
+#else
+    bool stopOnProgrammerError_ = true;
+#endif
 };
 
 }  // namespace platform

@@ -205,6 +205,7 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
                              options.vfs.empty() ? nullptr : options.vfs.c_str());
     std::string journalMode;
+    std::string logFailure;  // why switching the new file to a write-ahead log threw
     if (rc == SQLITE_OK) {
         const std::string setup = fmt::format(
             "BEGIN; PRAGMA application_id = {}; PRAGMA user_version = {}; {}; COMMIT;",
@@ -214,11 +215,17 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
     if (rc == SQLITE_OK) {
         try {
             journalMode = QueryText(db, scratch, "PRAGMA journal_mode = WAL");
-        } catch (...) {
+        } catch (const DamageFound& damage) {
             rc = SQLITE_ERROR;
+            logFailure = damage.problem;
+        } catch (const std::exception& error) {
+            rc = SQLITE_ERROR;
+            logFailure = error.what();
         }
     }
-    const std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const std::string detail = !logFailure.empty() ? "switching to a write-ahead log failed: " + logFailure
+                               : db != nullptr     ? std::string(sqlite3_errmsg(db))
+                                                   : std::string(sqlite3_errstr(rc));
     // Closing checkpoints the log into the file and removes it.
     const int closed = sqlite3_close(db);
     if (rc != SQLITE_OK || journalMode != "wal" || closed != SQLITE_OK) {

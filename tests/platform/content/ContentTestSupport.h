@@ -118,6 +118,8 @@ protected:
                ("fpsgame-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dir_ / "scenes");
         RegisterTestTypes(registry_);
+        // Programmer errors stop the test, as they stop a debug build.
+        engine_.SetStopOnProgrammerError(true);
         Probe::created = 0;
         Boss::registered = nullptr;
     }

@@ -194,7 +194,7 @@ TEST(FailingCalls, AnExceptionAbandonsThatOneCallLogsOneLineAndTheGameGoesOn) {
         {Thrower::RoutineFirstStep, "routine failed: boom"},
         {Thrower::MainLoopWork, "main-loop work failed: boom"},
         {Thrower::DeadRef, "OnUpdate failed: reference to a destroyed object"},
-        {Thrower::NonStd, "OnUpdate failed: unknown error"},
+        {Thrower::NonStd, "OnUpdate failed: an exception of type int"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lineHas);

@@ -123,6 +123,8 @@ private:
 class TestWorld {
 public:
     explicit TestWorld(PrefsStore* profile = nullptr) : engine(profile != nullptr ? *profile : prefs) {
+        // Programmer errors stop the test, as they stop a debug build.
+        engine.SetStopOnProgrammerError(true);
         engine.Loader().SetSource(&scenes);
     }
     TestWorld(const TestWorld&) = delete;

@@ -71,6 +71,8 @@ enum class Controller { Listening, Silent, Missing };
 class KitScene {
 public:
     explicit KitScene(Controller listener = Controller::Listening, std::uint64_t seed = 1) : engine(prefs, seed) {
+        // Programmer errors stop the test, as they stop a debug build.
+        engine.SetStopOnProgrammerError(true);
         engine.GetServices().Provide<platform::SoundPlayer>(&sound);
         auto scene = std::make_unique<platform::Scene>("Level");
 

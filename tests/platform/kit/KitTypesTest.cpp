@@ -28,6 +28,8 @@ namespace {
 class KitTypesTest : public ::testing::Test {
 protected:
     KitTypesTest() {
+        // Programmer errors stop the test, as they stop a debug build.
+        engine_.SetStopOnProgrammerError(true);
         static std::atomic<int> counter{0};
         dir_ = std::filesystem::temp_directory_path() /
                ("fpsgame-kit-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));

@@ -318,6 +318,7 @@ TEST(AudioSourceTest, PlaysOnStartAndStaysSilentWithoutAnAudioManager) {
 
     platform::MemoryPrefsStore prefs;
     platform::Engine bare(prefs, 1);
+    bare.SetStopOnProgrammerError(true);
     auto stage = std::make_unique<platform::Scene>("Bare");
     auto& silent = stage->AddRoot(bare, "Radio").AddComponent<platform::AudioSource>();
     silent.clip = platform::SoundClip("song");

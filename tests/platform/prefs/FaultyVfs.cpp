@@ -19,11 +19,20 @@ struct FaultyVfsShim {
     static FaultyVfs* Owner(sqlite3_vfs* vfs) { return static_cast<FaultyVfs*>(vfs->pAppData); }
     static sqlite3_vfs* Real(sqlite3_vfs* vfs) { return Owner(vfs)->real_; }
     static bool Armed(sqlite3_file* f, FaultyVfs::Fault fault) {
-        return From(f)->owner->fault_ == fault;
+        FaultyVfs& owner = *From(f)->owner;
+        if (owner.fault_ != fault) return false;
+        if (owner.passing_ > 0) {
+            --owner.passing_;
+            return false;
+        }
+        return true;
     }
 
     static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
     static int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+        if (Armed(f, FaultyVfs::Fault::Read)) {
+            return From(f)->owner->code_;
+        }
         return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
     }
     static int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -158,14 +167,16 @@ FaultyVfs::~FaultyVfs() {
     sqlite3_vfs_unregister(&vfs_);
 }
 
-void FaultyVfs::Fail(Fault fault, int code) {
+void FaultyVfs::Fail(Fault fault, int code, int passing) {
     fault_ = fault;
     code_ = code;
+    passing_ = passing;
 }
 
 void FaultyVfs::Heal() {
     fault_ = Fault::None;
     code_ = SQLITE_OK;
+    passing_ = 0;
 }
 
 }  // namespace platform::testing

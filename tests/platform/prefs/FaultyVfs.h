@@ -8,7 +8,7 @@ namespace platform::testing {
 // disk or a failing drive would. Registered for the life of the object under Name().
 class FaultyVfs {
 public:
-    enum class Fault { None, Write, Sync };
+    enum class Fault { None, Write, Sync, Read };
 
     FaultyVfs();
     ~FaultyVfs();
@@ -17,8 +17,9 @@ public:
 
     [[nodiscard]] static const char* Name() { return "fpsgame-faulty"; }
 
-    // Until Heal(), every call of the given kind, on every file, returns code.
-    void Fail(Fault fault, int code);
+    // Until Heal(), every call of the given kind, on every file, returns code; the first
+    // `passing` of them still go through.
+    void Fail(Fault fault, int code, int passing = 0);
     void Heal();
 
 private:
@@ -28,6 +29,7 @@ private:
     sqlite3_vfs* real_ = nullptr;
     Fault fault_ = Fault::None;
     int code_ = SQLITE_OK;
+    int passing_ = 0;
 };
 
 }  // namespace platform::testing

@@ -315,5 +315,35 @@ const StorageFailure kStorageFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Failures, FailedCommitTest, ::testing::ValuesIn(kStorageFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The reason a new profile could not switch to its write-ahead log used to be dropped. Which
+// of the creation's writes falls in that switch is SQLite's business: the writes fail from the
+// n-th on, for each n in turn, until one creation fails there.
+TEST_F(SqlitePrefsStoreTest, ANewProfileWhoseSwitchToTheLogFailsSaysWhatFailedAndWhyAndLeavesNothing) {
+    constexpr int kMostWritesOfACreation = 50;
+    std::string message;
+    for (int passing = 0; passing < kMostWritesOfACreation && message.empty(); ++passing) {
+        testing::TempDir folder;
+        const fs::path file = folder / "profile.db";
+        FaultyVfs vfs;
+        vfs.Fail(FaultyVfs::Fault::Write, SQLITE_IOERR_WRITE, passing);
+        SqlitePrefsStore::Options options;
+        options.vfs = FaultyVfs::Name();
+        try {
+            (void)SqlitePrefsStore::Open(file, std::move(options));
+        } catch (const PrefsError& error) {
+            if (std::string(error.what()).find("write-ahead log") == std::string::npos) continue;
+            SCOPED_TRACE(passing);
+            message = error.what();
+            EXPECT_EQ(error.GetKind(), PrefsError::Kind::Unavailable);
+            EXPECT_NE(message.find("cannot create profile (switching to a write-ahead log failed: "), std::string::npos)
+                << message;
+            EXPECT_NE(message.find(sqlite3_errstr(SQLITE_IOERR_WRITE)), std::string::npos) << "SQLite's reason: " << message;
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_TRUE(fs::is_empty(folder.Path())) << "no profile and no scratch file is left";
+        }
+    }
+    EXPECT_FALSE(message.empty()) << "no creation failed in its switch to the log";
+}
+
 }  // namespace
 }  // namespace platform
