@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace platform {
 
@@ -61,6 +62,9 @@ struct Vec3 {
 [[nodiscard]] inline bool IsFinite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+// Degrees to radians, and back.
+[[nodiscard]] constexpr double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+[[nodiscard]] constexpr double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 // The direction of a heading and pitch in degrees: yaw 0 looks along +z, yaw 90 along +x,
 // positive pitch looks up.
 [[nodiscard]] Vec3 DirectionFromAngles(float yawDegrees, float pitchDegrees);

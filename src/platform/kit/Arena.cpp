@@ -272,7 +272,7 @@ void Arena::PoseEnemy(int index, const Vec3& feet, float yawDegrees) {
     slot.feet = feet;
     slot.yaw = yawDegrees;
     world::CollisionWorld& collision = World().Collision();
-    const double yaw = static_cast<double>(yawDegrees) * 3.14159265358979323846 / 180.0;
+    const double yaw = Radians(yawDegrees);
     const float c = static_cast<float>(std::cos(yaw));
     const float s = static_cast<float>(std::sin(yaw));
     for (std::size_t i = 0; i < slot.bodies.size(); ++i) {

@@ -157,7 +157,7 @@ void EnemyNpc::Perceive() {
         const Vec3 facing = DirectionFromAngles(yaw_, 0.0f);
         const float ground = LengthXZ(toward);
         const float cosine = ground > 0.0f ? (facing.x * toward.x + facing.z * toward.z) / ground : 1.0f;
-        if (cosine < std::cos(sightAngle * 3.14159265f / 180.0f)) return;
+        if (cosine < static_cast<float>(std::cos(Radians(sightAngle)))) return;
     }
     if (!arena.LineClear(eye, target)) return;
     sees_ = true;

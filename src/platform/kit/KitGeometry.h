@@ -18,7 +18,7 @@ namespace platform {
 // A point given on an object's own axes (x right, y up, z ahead) as an offset in the world, for
 // an object turned by `yawDegrees` about the vertical axis (0 faces +z, 90 faces +x).
 [[nodiscard]] inline Vec3 TurnedOffset(const Vec3& local, float yawDegrees) {
-    const double yaw = static_cast<double>(yawDegrees) * 3.14159265358979323846 / 180.0;
+    const double yaw = Radians(yawDegrees);
     const float c = static_cast<float>(std::cos(yaw));
     const float s = static_cast<float>(std::sin(yaw));
     return {local.x * c + local.z * s, local.y, -local.x * s + local.z * c};

@@ -178,7 +178,7 @@ void PlayerController::Walk(float deltaTime) {
     Vec3 stick{input_.strafe, 0.0f, input_.forward};
     const float amount = LengthXZ(stick);
     if (amount > 1.0f) stick = stick / amount;
-    const float yaw = ViewYaw() * static_cast<float>(std::numbers::pi / 180.0);
+    const float yaw = static_cast<float>(Radians(ViewYaw()));
     // Walking stays on the ground whatever the pitch.
     const Vec3 ahead{std::sin(yaw), 0.0f, std::cos(yaw)};
     const Vec3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
@@ -301,7 +301,7 @@ Vec3 PlayerController::Spread(const Vec3& direction, float degrees) {
     if (!(degrees > 0.0f)) return direction;
     Random& random = GetEngine().GetRandom();
     // Uniform over the cone's cross-section: the square root spreads the rounds evenly.
-    const double angle = static_cast<double>(degrees) * std::sqrt(random.Unit()) * std::numbers::pi / 180.0;
+    const double angle = Radians(degrees) * std::sqrt(random.Unit());
     const double turn = random.Unit() * 2.0 * std::numbers::pi;
     const Vec3 side = Normalized(std::abs(direction.y) < 0.99f ? Cross(direction, Vec3{0.0f, 1.0f, 0.0f})
                                                                 : Cross(direction, Vec3{1.0f, 0.0f, 0.0f}));
