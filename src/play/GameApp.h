@@ -14,6 +14,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/sound/SoundBackend.h"
 #include "platform/sound/SoundPlayer.h"
+#include "platform/world/ArenaLayout.h"
 
 // The whole game wired together, headless: the profile, the audio manager, the ads SDK, the
 // engine with every registered type, and the shipped content.
@@ -26,6 +27,9 @@ public:
         std::uint64_t seed = 1;
         // What renders the audio; none: headless (sound is tracked, nothing is heard).
         std::unique_ptr<platform::SoundBackend> soundBackend;
+        // Arena layouts shared with other games of the same content (the simulator's runs);
+        // none: each level's layout is built as it loads.
+        std::shared_ptr<platform::world::ArenaLayoutCache> layouts;
     };
 
     // Opens the profile and the content; throws std::runtime_error with a message for the
@@ -56,4 +60,5 @@ private:
     std::unique_ptr<platform::SceneFileSource> source_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::ads::AdClient> ads_;
+    std::shared_ptr<platform::world::ArenaLayoutCache> layouts_;
 };

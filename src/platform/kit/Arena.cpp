@@ -42,6 +42,15 @@ world::NavSettings EnemyNavigation() {
 // How far from a point the mesh is looked for, across and up or down.
 constexpr Vec3 kMeshSearch{2.0f, 2.5f, 2.0f};
 
+// The arena's world, its layout shared through the cache the application provides, if any.
+std::shared_ptr<world::ArenaWorld> BuildWorld(const SceneNode& levelRoot) {
+    std::vector<world::Solid> solids = Arena::CollectSolids(levelRoot);
+    if (auto* layouts = levelRoot.GetEngine().GetServices().Find<world::ArenaLayoutCache>()) {
+        return std::make_shared<world::ArenaWorld>(std::move(solids), EnemyNavigation(), *layouts);
+    }
+    return std::make_shared<world::ArenaWorld>(std::move(solids), EnemyNavigation());
+}
+
 void Collect(const SceneNode& node, std::vector<const ArenaSolid*>& out) {
     if (!node.ActiveSelf()) return;
     if (const ArenaSolid* solid = node.GetComponent<ArenaSolid>()) out.push_back(solid);
@@ -110,7 +119,7 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
     const SceneNode& root = arena.Node();
     std::shared_ptr<world::ArenaWorld> built;
     try {
-        built = std::make_shared<world::ArenaWorld>(CollectSolids(root), EnemyNavigation());
+        built = BuildWorld(root);
     } catch (const std::exception& e) {
         at.Fail(root, std::string("the arena cannot be built: ") + e.what());
     }
@@ -158,7 +167,7 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
 }
 
 world::ArenaWorld& Arena::World() {
-    if (!world_) world_ = std::make_shared<world::ArenaWorld>(CollectSolids(Node()), EnemyNavigation());
+    if (!world_) world_ = BuildWorld(Node());
     return *world_;
 }
 

@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "platform/world/CoverPoints.h"
-
 namespace platform::world {
 
 ArenaWorld::ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation)
-    : solids_(std::move(solids)),
-      collision_(solids_),
-      navMesh_(solids_, navigation),
-      paths_(navMesh_),
-      cover_(FindCoverPoints(solids_, paths_)) {}
+    : ArenaWorld(solids, std::make_shared<const ArenaLayout>(solids, navigation)) {}
+
+ArenaWorld::ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation, ArenaLayoutCache& layouts)
+    : ArenaWorld(solids, layouts.Get(solids, navigation)) {}
+
+ArenaWorld::ArenaWorld(std::vector<Solid> solids, std::shared_ptr<const ArenaLayout> layout)
+    : solids_(std::move(solids)), collision_(solids_), layout_(std::move(layout)), paths_(layout_->mesh) {}
 
 }  // namespace platform::world
