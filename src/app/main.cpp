@@ -1,6 +1,7 @@
 // fpsgame: the game. `fpsgame play` opens the window, `fpsgame shot` draws one screen to a
 // PNG without a display, `fpsgame run SCRIPT` plays a script of console commands headless;
 // `fpsgame` alone opens the window where a display exists, else the console interactively.
+// `--record FILE` records a game, `fpsgame replay FILE` plays a recording back.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,9 +14,12 @@
 #include "app/window/AssetFolders.h"
 #include "app/window/GameWindow.h"
 #include "app/window/OffscreenShot.h"
+#include "app/window/ReplayWindow.h"
 #include "app/window/SdlSession.h"
 #include "platform/sound/SdlMixerBackend.h"
 #include "play/GameApp.h"
+#include "play/Recorder.h"
+#include "play/Replayer.h"
 #include "play/ScriptConsole.h"
 
 namespace {
@@ -24,7 +28,17 @@ struct CommonOptions {
     bool fresh = false;
     std::string content;
     std::uint64_t seed = 1;
+    std::string record;  // a recording's file; empty: none
 };
+
+void AddRecordOption(CLI::App& command, CommonOptions& options) {
+    command.add_option("--record", options.record, "record every input of the game into FILE (JSON lines)");
+}
+
+// A recorder of the game, made before it starts, when the options name a file.
+std::unique_ptr<Recorder> RecordIfAsked(GameApp& app, const CommonOptions& options, const char* from) {
+    return options.record.empty() ? nullptr : std::make_unique<Recorder>(app, options.record, from);
+}
 
 void AddCommonOptions(CLI::App& command, CommonOptions& options) {
     auto* profile = command.add_option("--profile", options.profile, "profile database file");
@@ -70,7 +84,40 @@ int Play(const CommonOptions& options) {
     auto mixer = std::make_unique<platform::SdlMixerBackend>(assets.sounds);
     if (!mixer->IsOpen()) std::cerr << "fpsgame: no sound: " << mixer->OpenError() << '\n';
     auto app = MakeGame(options, std::move(mixer));
+    const auto recorder = RecordIfAsked(*app, options, "play");
     return GameWindow::Run(*app, assets);
+}
+
+struct ReplayOptions {
+    std::string file;
+    std::string content;
+    bool window = false;
+};
+
+// Plays a recording back, headless or in a window; exit 0 when it matched throughout, 1 when
+// it went another way, 3 when it was refused.
+int Replay(const ReplayOptions& options) {
+    const Recording recording = Recording::Read(options.file);
+    CommonOptions common;
+    common.content = options.content;
+    const std::filesystem::path content = ContentDir(common);
+    Replayer::CheckContent(recording, content);
+    GameApp::Options appOptions = Replayer::GameFor(recording, content);
+    std::unique_ptr<SdlSession> session;
+    if (options.window) {
+        session = std::make_unique<SdlSession>(SdlSession::Output::Display);
+        appOptions.soundBackend = std::make_unique<platform::SdlMixerBackend>(AssetFolders::For(content).sounds);
+    }
+    GameApp app(std::move(appOptions));
+    Replayer replayer(app, recording);
+    app.Start();
+    if (options.window) {
+        ReplayWindow::Run(app, replayer, AssetFolders::For(content));
+    } else {
+        replayer.Run();
+    }
+    std::cout << replayer.Report() << '\n';
+    return replayer.FirstDifference() ? 1 : 0;
 }
 
 struct ShotOptions {
@@ -123,13 +170,22 @@ int main(int argc, char** argv) {
 
     CommonOptions runOptions;
     std::string script;
+    AddRecordOption(cli, interactiveOptions);
     CLI::App* run = cli.add_subcommand("run", "play a script of console commands ('-' for standard input)");
     AddCommonOptions(*run, runOptions);
+    AddRecordOption(*run, runOptions);
     run->add_option("SCRIPT", script, "script file")->required();
 
     CommonOptions playOptions;
     CLI::App* play = cli.add_subcommand("play", "play in a window (the default where a display exists)");
     AddCommonOptions(*play, playOptions);
+    AddRecordOption(*play, playOptions);
+
+    ReplayOptions replayOptions;
+    CLI::App* replay = cli.add_subcommand("replay", "play a recording back, headless, checking its digests");
+    replay->add_option("FILE", replayOptions.file, "the recording")->required();
+    replay->add_option("--content", replayOptions.content, "content folder (the recording's must match)");
+    replay->add_flag("--window", replayOptions.window, "show the replay in a window");
 
     ShotOptions shotOptions;
     CLI::App* shot = cli.add_subcommand("shot", "draw one screen of the game to a PNG file, no display needed");
@@ -143,7 +199,9 @@ int main(int argc, char** argv) {
 
     try {
         if (run->parsed()) {
-            auto app = StartGame(runOptions);
+            auto app = MakeGame(runOptions);
+            const auto recorder = RecordIfAsked(*app, runOptions, "run");
+            app->Start();
             ScriptConsole console(*app, std::cout);
             if (script == "-") return console.RunScript(std::cin);
             std::ifstream in(script);
@@ -155,12 +213,18 @@ int main(int argc, char** argv) {
         }
         if (play->parsed()) return Play(playOptions);
         if (shot->parsed()) return Shot(shotOptions);
+        if (replay->parsed()) return Replay(replayOptions);
         if (HasDisplay()) return Play(interactiveOptions);
-        auto app = StartGame(interactiveOptions);
+        auto app = MakeGame(interactiveOptions);
+        const auto recorder = RecordIfAsked(*app, interactiveOptions, "console");
+        app->Start();
         ScriptConsole console(*app, std::cout);
         std::cout << "fpsgame console: 'screen' shows the screen, 'press N' presses button [N], 'wait S' lets "
                      "S seconds pass, 'help' lists every command, 'quit' leaves.\n";
         return console.RunInteractive(std::cin, true);
+    } catch (const Recording::Refused& refused) {
+        std::cerr << "fpsgame: replay refused: " << refused.what() << '\n';
+        return 3;
     } catch (const std::exception& error) {
         std::cerr << "fpsgame: " << error.what() << '\n';
         return 3;

@@ -26,7 +26,9 @@ std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& option
 }
 }  // namespace
 
-GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)), layouts_(std::move(options.layouts)) {
+GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)), layouts_(std::move(options.layouts)),
+      seed_(options.seed),
+      contentDir_(options.contentDir) {
     prefs_ = OpenProfile(options, profileLog_);
     RegisterGameTypes(registry_);
     settings_ = std::make_unique<platform::Settings>(platform::Settings::FromFile(options.contentDir / "config.json"));

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] platform::ads::AdClient& Ads() { return *ads_; }
     [[nodiscard]] const platform::ComponentRegistry& Registry() const { return registry_; }
     [[nodiscard]] const platform::Settings& GetSettings() const { return *settings_; }
+    [[nodiscard]] std::uint64_t Seed() const { return seed_; }
+    [[nodiscard]] const std::filesystem::path& ContentDir() const { return contentDir_; }
 
     // The content folder used when none is given: $FPSGAME_CONTENT, else the source tree's.
     [[nodiscard]] static std::filesystem::path DefaultContentDir();
@@ -61,4 +63,6 @@ private:
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::ads::AdClient> ads_;
     std::shared_ptr<platform::world::ArenaLayoutCache> layouts_;
+    std::uint64_t seed_ = 1;
+    std::filesystem::path contentDir_;
 };
