@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "app/window/AssetFolders.h"
 #include "app/window/GameWindow.h"
@@ -21,6 +22,8 @@
 #include "play/Recorder.h"
 #include "play/Replayer.h"
 #include "play/ScriptConsole.h"
+#include "play/SimReport.h"
+#include "play/Simulator.h"
 
 namespace {
 struct CommonOptions {
@@ -120,6 +123,24 @@ int Replay(const ReplayOptions& options) {
     return replayer.FirstDifference() ? 1 : 0;
 }
 
+// Plays the campaigns, writes the tables and the report; 0 when all is written, 4 when the
+// plots could not be drawn.
+int Sim(SimOptions options, const std::string& content) {
+    CommonOptions common;
+    common.content = content;
+    options.campaign.contentDir = ContentDir(common);
+    options.progress = &std::cerr;
+    const SimResult result = Simulate(options);
+    WriteTables(result, options.out);
+    const std::string problem = SimReport::Write(result, options, options.out);
+    std::cerr << fmt::format("{} runs in {:.2f} s on {} jobs: {:.2f} campaigns a second, {:.3f} CPU seconds a run; "
+                             "{} spikes flagged; report: {}\n",
+                             options.runs, result.wallSeconds, result.jobs, options.runs / result.wallSeconds,
+                             result.cpuSecondsPerRun, result.spikes.size(), (options.out / "report.html").string());
+    if (!problem.empty()) std::cerr << "fpsgame: " << problem << '\n';
+    return problem.empty() ? 0 : 4;
+}
+
 struct ShotOptions {
     CommonOptions common;
     std::string scene;
@@ -187,6 +208,22 @@ int main(int argc, char** argv) {
     replay->add_option("--content", replayOptions.content, "content folder (the recording's must match)");
     replay->add_flag("--window", replayOptions.window, "show the replay in a window");
 
+    SimOptions simOptions;
+    std::string simContent;
+    std::string simOut;
+    CLI::App* sim = cli.add_subcommand("sim", "play campaigns with the bot and write a designer's report");
+    sim->add_option("--runs", simOptions.runs, "campaigns to play")->required();
+    sim->add_option("--skill", simOptions.campaign.skill, "the bot's skill, 0 up to 1")->required()->check(CLI::Range(0.0, 1.0));
+    sim->add_option("--seed", simOptions.campaign.seed, "seed of the runs (1)");
+    sim->add_option("--jobs", simOptions.jobs, "threads, each playing runs on an engine of its own (1)")->check(CLI::PositiveNumber);
+    sim->add_option("--content", simContent, "content folder (build list, scenes, config)");
+    sim->add_option("--out", simOut, "folder for runs.csv, summary.csv, purchases.csv and report.html")->required();
+    sim->add_option("--max-attempts", simOptions.campaign.maxAttempts, "tries at one level before a run gives up (5)")
+        ->check(CLI::PositiveNumber);
+    sim->add_option("--levels", simOptions.campaign.levels, "play only the campaign's first N levels (all)")
+        ->check(CLI::NonNegativeNumber);
+    sim->add_option("--spike-step", simOptions.spikeStep, "a fall in win rate larger than this is a spike (0.25)");
+
     ShotOptions shotOptions;
     CLI::App* shot = cli.add_subcommand("shot", "draw one screen of the game to a PNG file, no display needed");
     AddCommonOptions(*shot, shotOptions.common);
@@ -214,6 +251,10 @@ int main(int argc, char** argv) {
         if (play->parsed()) return Play(playOptions);
         if (shot->parsed()) return Shot(shotOptions);
         if (replay->parsed()) return Replay(replayOptions);
+        if (sim->parsed()) {
+            simOptions.out = simOut;
+            return Sim(simOptions, simContent);
+        }
         if (HasDisplay()) return Play(interactiveOptions);
         auto app = MakeGame(interactiveOptions);
         const auto recorder = RecordIfAsked(*app, interactiveOptions, "console");

@@ -42,10 +42,12 @@ world::NavSettings EnemyNavigation() {
 // How far from a point the mesh is looked for, across and up or down.
 constexpr Vec3 kMeshSearch{2.0f, 2.5f, 2.0f};
 
+// The layouts the application shares between its games, if it does.
+world::ArenaLayoutCache* Layouts(const SceneNode& node) { return node.GetEngine().GetServices().Find<world::ArenaLayoutCache>(); }
+
 // The arena's world, its layout shared through the cache the application provides, if any.
-std::shared_ptr<world::ArenaWorld> BuildWorld(const SceneNode& levelRoot) {
-    std::vector<world::Solid> solids = Arena::CollectSolids(levelRoot);
-    if (auto* layouts = levelRoot.GetEngine().GetServices().Find<world::ArenaLayoutCache>()) {
+std::shared_ptr<world::ArenaWorld> BuildWorld(const SceneNode& levelRoot, std::vector<world::Solid> solids) {
+    if (world::ArenaLayoutCache* layouts = Layouts(levelRoot)) {
         return std::make_shared<world::ArenaWorld>(std::move(solids), EnemyNavigation(), *layouts);
     }
     return std::make_shared<world::ArenaWorld>(std::move(solids), EnemyNavigation());
@@ -115,19 +117,50 @@ void CollectEnemySpawns(const SceneNode& node, std::vector<Spawn>& out, std::vec
 
 }  // namespace
 
+namespace {
+// Every number the check of a level reads: its solids, its spawns, its enemies' routes.
+std::vector<float> CheckKey(const std::vector<world::Solid>& solids, const std::vector<Spawn>& spawns,
+                            const std::vector<const EnemyNpc*>& enemies) {
+    std::vector<float> key;
+    auto add = [&key](const Vec3& v) { key.insert(key.end(), {v.x, v.y, v.z}); };
+    for (const world::Solid& solid : solids) {
+        key.push_back(solid.shape == world::Solid::Shape::Ramp ? 1.0f : 0.0f);
+        add(solid.center);
+        add(solid.size);
+        key.push_back(solid.yawDegrees);
+    }
+    key.push_back(static_cast<float>(spawns.size()));
+    for (const Spawn& spawn : spawns) add(spawn.feet);
+    for (const EnemyNpc* enemy : enemies) {
+        key.push_back(static_cast<float>(enemy->patrol.size()));
+        for (const Vec3& point : enemy->patrol) add(point);
+    }
+    return key;
+}
+}  // namespace
+
 void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
     const SceneNode& root = arena.Node();
-    std::shared_ptr<world::ArenaWorld> built;
-    try {
-        built = BuildWorld(root);
-    } catch (const std::exception& e) {
-        at.Fail(root, std::string("the arena cannot be built: ") + e.what());
-    }
+    std::vector<world::Solid> solids = CollectSolids(root);
     std::vector<Spawn> spawns;
     const SceneNode* start = root.FindChild(kPlayerStartName);
     if (start != nullptr) spawns.push_back({start, WorldPosition(*start), "the player's start"});
     std::vector<const EnemyNpc*> enemies;
     CollectEnemySpawns(root, spawns, enemies);
+    // The same level checked before passes again; its world is built when it is played.
+    world::ArenaLayoutCache* layouts = Layouts(root);
+    std::vector<float> key;
+    if (layouts != nullptr) {
+        key = CheckKey(solids, spawns, enemies);
+        if (layouts->Passed(key)) return;
+    }
+
+    std::shared_ptr<world::ArenaWorld> built;
+    try {
+        built = BuildWorld(root, std::move(solids));
+    } catch (const std::exception& e) {
+        at.Fail(root, std::string("the arena cannot be built: ") + e.what());
+    }
 
     const world::CollisionWorld& collision = built->Collision();
     for (std::size_t i = 0; i < spawns.size(); ++i) {
@@ -163,11 +196,12 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
             }
         }
     }
+    if (layouts != nullptr) layouts->RememberPassed(std::move(key));
     arena.Adopt(std::move(built));
 }
 
 world::ArenaWorld& Arena::World() {
-    if (!world_) world_ = BuildWorld(Node());
+    if (!world_) world_ = BuildWorld(Node(), CollectSolids(Node()));
     return *world_;
 }
 

@@ -48,21 +48,44 @@ ArenaLayout::ArenaLayout(std::span<const Solid> solids, const NavSettings& navig
 
 std::shared_ptr<const ArenaLayout> ArenaLayoutCache::Get(std::span<const Solid> solids, const NavSettings& navigation) {
     const std::uint64_t hash = HashOf(solids, navigation);
-    auto same = [&](const Entry& entry) {
-        return entry.hash == hash && entry.navigation == navigation &&
-               std::equal(entry.solids.begin(), entry.solids.end(), solids.begin(), solids.end());
-    };
+    std::promise<std::shared_ptr<const ArenaLayout>> building;
+    std::shared_future<std::shared_ptr<const ArenaLayout>> ready;
     {
         const std::lock_guard lock(mutex_);
-        if (auto it = std::find_if(entries_.begin(), entries_.end(), same); it != entries_.end()) return it->layout;
+        const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+            return entry.hash == hash && entry.navigation == navigation &&
+                   std::equal(entry.solids.begin(), entry.solids.end(), solids.begin(), solids.end());
+        });
+        if (it != entries_.end()) {
+            ready = it->layout;
+        } else {
+            entries_.push_back({hash, std::vector<Solid>(solids.begin(), solids.end()), navigation,
+                                building.get_future().share()});
+        }
     }
+    if (ready.valid()) return ready.get();
     // Built outside the lock, so threads building different levels do not wait for each other;
-    // two threads building the same one keep the first.
-    auto layout = std::make_shared<const ArenaLayout>(solids, navigation);
+    // a failed build reaches every thread that waited for it.
+    try {
+        auto layout = std::make_shared<const ArenaLayout>(solids, navigation);
+        building.set_value(layout);
+        return layout;
+    } catch (...) {
+        building.set_exception(std::current_exception());
+        throw;
+    }
+}
+
+bool ArenaLayoutCache::Passed(std::span<const float> key) const {
     const std::lock_guard lock(mutex_);
-    if (auto it = std::find_if(entries_.begin(), entries_.end(), same); it != entries_.end()) return it->layout;
-    entries_.push_back({hash, std::vector<Solid>(solids.begin(), solids.end()), navigation, layout});
-    return layout;
+    return std::any_of(passed_.begin(), passed_.end(), [&](const std::vector<float>& known) {
+        return std::equal(known.begin(), known.end(), key.begin(), key.end());
+    });
+}
+
+void ArenaLayoutCache::RememberPassed(std::vector<float> key) {
+    const std::lock_guard lock(mutex_);
+    passed_.push_back(std::move(key));
 }
 
 std::size_t ArenaLayoutCache::Size() const {

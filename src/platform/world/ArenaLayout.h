@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -33,15 +34,24 @@ public:
     [[nodiscard]] std::shared_ptr<const ArenaLayout> Get(std::span<const Solid> solids, const NavSettings& navigation);
     [[nodiscard]] std::size_t Size() const;
 
+    // Whether a check of exactly these numbers passed before, and remembering that one did: a
+    // level's load check (its spawns in the open, its enemies reachable) depends only on its
+    // solids, spawns and routes, so a level checked once need not build a world to be checked
+    // again.
+    [[nodiscard]] bool Passed(std::span<const float> key) const;
+    void RememberPassed(std::vector<float> key);
+
 private:
     struct Entry {
         std::uint64_t hash = 0;
         std::vector<Solid> solids;
         NavSettings navigation;
-        std::shared_ptr<const ArenaLayout> layout;
+        // Ready once built: a thread asking for a layout another is building waits for it.
+        std::shared_future<std::shared_ptr<const ArenaLayout>> layout;
     };
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
+    std::vector<std::vector<float>> passed_;
 };
 
 }  // namespace platform::world
