@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "play/GameApp.h"
+#include "play/Recorder.h"
 #include "play/ScriptConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/Arena.h"
@@ -67,6 +68,10 @@ constexpr double kGrenadeInterval = 6.0;
 constexpr float kSecondaryRange = 10.0f;
 constexpr float kPrimaryRange = 15.0f;
 constexpr double kSwitchInterval = 1.5;
+// A gun slower than this many rounds a second is fired only with the sight right on the target,
+// within the second figure's degrees: a missed shot costs too long a wait.
+constexpr float kSlowFireRate = 2.0f;
+constexpr double kCarefulConeDegrees = 1.0;
 // A clip under this share of its size is reloaded when no enemy is in sight.
 constexpr double kReloadShare = 0.5;
 
@@ -141,7 +146,16 @@ void Bot::Hold(float forward, float strafe, bool fire) {
     heldForward_ = forward;
     heldStrafe_ = strafe;
     heldFire_ = fire;
-    Give(fmt::format("kit hold {} {} 0 0 {}", Num(forward), Num(strafe), fire ? 1 : 0));
+    // Straight to the controller, as the window does, rather than through a console line each
+    // frame; a recording still gets it as its `kit hold`.
+    platform::PlayerController* player = player_.Get();
+    if (player == nullptr) return;
+    platform::PlayerInput input;
+    input.forward = forward;
+    input.strafe = strafe;
+    input.fire = fire;
+    if (Recorder* recorder = Recorder::Of(app_.GetEngine())) recorder->Hold(*player, input);
+    player->SetInput(input);
 }
 
 bool Bot::InSight(const platform::PlayerController& player, const platform::EnemyNpc& enemy) {
@@ -172,7 +186,7 @@ platform::EnemyNpc* Bot::PickTarget(const platform::PlayerController& player) {
     return best;
 }
 
-void Bot::TurnToward(const platform::PlayerController& player, const Vec3& point, double error) {
+void Bot::TurnToward(platform::PlayerController& player, const Vec3& point, double error) {
     const Vec3 toward = point - player.Eye();
     if (platform::Length(toward) <= 0.0f) return;
     const double wantYaw = platform::YawOf(toward) + errorYaw_ * error;
@@ -183,7 +197,13 @@ void Bot::TurnToward(const platform::PlayerController& player, const Vec3& point
     if (std::abs(dyaw) < 1e-3 && std::abs(dpitch) < 1e-3) return;
     double yaw = std::fmod(player.ViewYaw() + dyaw, 360.0);
     if (yaw < 0.0) yaw += 360.0;
-    Give(fmt::format("kit look {} {}", Num(yaw), Num(player.ViewPitch() + dpitch)));
+    // As `kit look` turns it; a recording gets the line, in numbers that read back the same.
+    const auto yawDegrees = static_cast<float>(yaw);
+    const auto pitchDegrees = static_cast<float>(player.ViewPitch() + dpitch);
+    if (Recorder* recorder = Recorder::Of(app_.GetEngine())) {
+        recorder->Input(fmt::format("kit look {} {}", Num(yawDegrees), Num(pitchDegrees)));
+    }
+    player.LookAt(yawDegrees, pitchDegrees);
 }
 
 void Bot::CountShots(const platform::PlayerController& player) {
@@ -253,7 +273,12 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
     const double offYaw = std::abs(WrapDegrees(platform::YawOf(toward) + errorYaw_ - player.ViewYaw()));
     const double offPitch = std::abs(platform::PitchOf(toward) + errorPitch_ - player.ViewPitch());
     const bool reacted = Now() - targetSince_ >= traits_.reactionSeconds;
-    const bool onTarget = std::max(offYaw, offPitch) <= traits_.fireConeDegrees;
+    double cone = traits_.fireConeDegrees;
+    if (const platform::WeaponBehavior* gun = platform::FpsRig::Weapons(engine).CurrentWeaponBehavior();
+        gun != nullptr && gun->fireRate < kSlowFireRate) {
+        cone = std::min(cone, kCarefulConeDegrees);
+    }
+    const bool onTarget = std::max(offYaw, offPitch) <= cone;
 
     // A group within a throw: a grenade first.
     if (traits_.grenades && reacted && onTarget && Now() >= nextGrenade_) {
@@ -289,8 +314,10 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
     float forward = 0.0f;
     if (distance > kApproachDistance) forward = 1.0f;
     if (distance < kTooClose) forward = -1.0f;
+    // It side-steps while the target shoots at it; against one still closing in, it stands
+    // and aims.
     float strafe = 0.0f;
-    if (traits_.strafes) {
+    if (traits_.strafes && target.State() == platform::EnemyState::Attack) {
         if (Now() >= nextStrafeTurn_) {
             strafe_ = -strafe_;
             nextStrafeTurn_ = Now() + Lerp(kStrafeMin, kStrafeMax, random_.Unit());

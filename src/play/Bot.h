@@ -18,8 +18,9 @@ class PlayerController;
 // An autonomous player of a level, with a skill from 0 (a first-timer) to 1 (a sharp player).
 // It sees what a player sees (where the enemies are, which of them are in sight, its own hit
 // points and clip, the map's walkable ground and its cover) and acts only through the
-// console's player inputs (`kit look`, `kit hold`, `kit reload`, `kit switch`, `kit grenade`)
-// and the HUD's health button: never `kit kill`. Its own random numbers come from its seed, so
+// console's player inputs (`kit look`, `kit hold`, `kit reload`, `kit switch`, `kit grenade`,
+// the first two straight on the controller as the window gives them) and the HUD's health
+// button: never `kit kill`. A recording of its game holds them all as console lines. Its own random numbers come from its seed, so
 // a game with a bot repeats like any other.
 //
 // Each frame: pick the nearest enemy in sight; after its reaction time, turn toward it at its
@@ -61,7 +62,7 @@ private:
     void Fight(platform::PlayerController& player, platform::EnemyNpc& target);
     void Seek(platform::PlayerController& player);
     bool TakeCover(platform::PlayerController& player);
-    void TurnToward(const platform::PlayerController& player, const platform::Vec3& point, double error);
+    void TurnToward(platform::PlayerController& player, const platform::Vec3& point, double error);
     void Hold(float forward, float strafe, bool fire);
     void CountShots(const platform::PlayerController& player);
     void KeepArmed(platform::PlayerController& player);
