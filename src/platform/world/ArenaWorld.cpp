@@ -11,6 +11,9 @@ ArenaWorld::ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation,
     : ArenaWorld(solids, layouts.Get(solids, navigation)) {}
 
 ArenaWorld::ArenaWorld(std::vector<Solid> solids, std::shared_ptr<const ArenaLayout> layout)
-    : solids_(std::move(solids)), collision_(solids_), layout_(std::move(layout)), paths_(layout_->mesh) {}
+    : solids_(std::move(solids)),
+      collision_(solids_, CollisionWorld::StaticShapes::RaysOnMeshSweepsOnPieces),
+      layout_(std::move(layout)),
+      paths_(layout_->mesh) {}
 
 }  // namespace platform::world
