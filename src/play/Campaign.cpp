@@ -37,8 +37,6 @@ constexpr long long kHeldFramesAllowed = 4;
 constexpr int kMenuEveryLevels = 3;
 // The chance, at a visit to the menu, that it watches a rewarded video for cash or medals.
 constexpr double kVideoChance = 0.3;
-// Longest a rewarded video is watched, seconds.
-constexpr double kVideoSeconds = 30.0;
 // The streams of a run's seeds.
 constexpr std::uint64_t kGameStream = 1;
 constexpr std::uint64_t kBotStream = 2;
@@ -190,10 +188,12 @@ LevelAttempt Player::PlayOne(GameController& controller, const CatalogueLevel& l
         return c == nullptr || (c->gameCompleteScreen && c->gameCompleteScreen->ActiveSelf()) ||
                (c->gameFailScreen && c->gameFailScreen->ActiveSelf());
     };
-    // Frames under an advert hold the level: they do not count toward its limit (a few videos
-    // at most, the bot sees to that).
+    // A health video the bot asked for is watched to its end: the advert's own end, at once,
+    // as the level stands still under it anyway. Frames held by an advert do not count toward
+    // the level's limit.
     long long frame = 0;
     for (long long all = 0; frame < limit && all < limit * kHeldFramesAllowed && !ended(); ++all) {
+        if (app_.Ads().Network().OverlayKind() == platform::ads::AdKind::Rewarded) Give("ads finish");
         bot_.Frame();
         if (!Engine().Clock().IsHeld()) ++frame;
         Engine().Frame();
@@ -319,8 +319,9 @@ bool Player::BuyHealthPacks() {
 void Player::WatchVideo() {
     Give("click /Menu/MainScreen/FreeCashButton");
     Give(menuRandom_.Chance(0.5) ? "click /Menu/StoreScreen/CashVideoButton" : "click /Menu/StoreScreen/MedalVideoButton");
-    // Watched to its end: the frames run while it covers the menu.
-    for (int i = 0; i < kVideoSeconds * kFramesPerSecond && app_.Ads().Network().OverlayKind(); ++i) Engine().Frame();
+    // Watched to its end: the advert's own end, at once (its frames would change nothing else).
+    Engine().Frame();
+    if (app_.Ads().Network().OverlayKind()) Give("ads finish");
     Give("click /Menu/StoreScreen/TopBar/BackButton");
 }
 

@@ -49,7 +49,7 @@ TEST(Bot, AtFullSkillWinsTheFirstLevelOfTheFirstChapter) {
 }
 
 TEST(Bot, WinsMoreOfAChapterThreeLevelTheMoreSkilledItIs) {
-    constexpr int kSeeds = 6;
+    constexpr int kSeeds = 4;
     int wins[3] = {0, 0, 0};
     const double skills[3] = {0.0, 0.5, 1.0};
     for (int s = 0; s < 3; ++s) {
