@@ -188,7 +188,7 @@ SimResult Simulate(const SimOptions& options) {
         std::unique_lock lock(mutex);
         while (done < options.runs && !failure) {
             changed.wait_for(lock, kRedraw);
-            if (options.progress != nullptr) {
+            if (options.progress != nullptr && done < options.runs) {
                 const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 DrawProgress(*options.progress, done, options.runs, elapsed);
             }
@@ -208,6 +208,17 @@ SimResult Simulate(const SimOptions& options) {
     return result;
 }
 
+namespace {
+// A text field of a table: as it is, or in quotes (a quote in it doubled) when it holds a comma
+// or a quote, or when `always`.
+std::string CsvText(const std::string& text, bool always = false) {
+    if (!always && text.find_first_of(",\"") == std::string::npos) return text;
+    std::string out = "\"";
+    for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+}  // namespace
+
 void WriteTables(const SimResult& result, const std::filesystem::path& out) {
     std::filesystem::create_directories(out);
     auto open = [&](const char* name) {
@@ -220,20 +231,20 @@ void WriteTables(const SimResult& result, const std::filesystem::path& out) {
     for (const CampaignRun& run : result.runs) {
         for (const LevelAttempt& a : run.attempts) {
             runs << fmt::format("{},{},{},{},{},{},{:.2f},{},{:.1f},{},{},{}\n", a.run, a.chapter, a.level, a.attempt,
-                                a.won ? 1 : 0, a.reason, a.seconds, a.stars, a.accuracy, a.cash, a.medals, a.gun);
+                                a.won ? 1 : 0, a.reason, a.seconds, a.stars, a.accuracy, a.cash, a.medals, CsvText(a.gun));
         }
     }
     std::ofstream summary = open("summary.csv");
     summary << "chapter,level,title,runs,attempts,wins,win_rate,mean_attempts,mean_seconds,stars_min,stars_mean,"
                "stars_max,stars_1,stars_2,stars_3\n";
     for (const LevelSummary& l : result.levels) {
-        summary << fmt::format("{},{},\"{}\",{},{},{},{:.3f},{:.2f},{:.2f},{},{:.2f},{},{},{},{}\n", l.chapter, l.level,
-                               l.title, l.runs, l.attempts, l.wins, l.WinRate(), l.MeanAttempts(), l.MeanSeconds(),
+        summary << fmt::format("{},{},{},{},{},{},{:.3f},{:.2f},{:.2f},{},{:.2f},{},{},{},{}\n", l.chapter, l.level,
+                               CsvText(l.title, true), l.runs, l.attempts, l.wins, l.WinRate(), l.MeanAttempts(), l.MeanSeconds(),
                                l.starsMin, l.starsMean, l.starsMax, l.starCounts[1], l.starCounts[2], l.starCounts[3]);
     }
     std::ofstream purchases = open("purchases.csv");
     purchases << "run,gun,before_level\n";
     for (const CampaignRun& run : result.runs) {
-        for (const GunPurchase& p : run.purchases) purchases << fmt::format("{},{},{}\n", p.run, p.gun, p.beforeLevel);
+        for (const GunPurchase& p : run.purchases) purchases << fmt::format("{},{},{}\n", p.run, CsvText(p.gun), p.beforeLevel);
     }
 }

@@ -1,6 +1,6 @@
 // The bot and the campaign simulator: the bot wins the first level as a player would, wins more
-// of a hard level the more skilled it is, the runs do not depend on the threads they ran on,
-// and the report carries every plot and flags a level made much harder.
+// of a hard level the more skilled it is, and the report carries every plot and flags a level
+// made much harder. (That the runs do not depend on the threads is threads/SimulatorJobsTest.)
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,24 +59,6 @@ TEST(Bot, WinsMoreOfAChapterThreeLevelTheMoreSkilledItIs) {
     EXPECT_LE(wins[0], wins[1]);
     EXPECT_LE(wins[1], wins[2]);
     EXPECT_LT(wins[0], wins[2]) << "skill 0 won " << wins[0] << ", skill 1 won " << wins[2] << " of " << kSeeds;
-}
-
-TEST(Simulator, TheSameSeedGivesTheSameRunsAtOneJobAndAtEight) {
-    SimOptions options;
-    options.campaign = Campaign(0.7);
-    options.campaign.levels = 2;
-    options.campaign.seed = 9;
-    options.runs = 8;
-    std::string tables[2];
-    const int jobs[2] = {1, 8};
-    for (int i = 0; i < 2; ++i) {
-        options.jobs = jobs[i];
-        const fs::path out = TempDir("sim_jobs_" + std::to_string(jobs[i]));
-        WriteTables(Simulate(options), out);
-        tables[i] = ReadAll(out / "runs.csv");
-    }
-    EXPECT_GT(std::count(tables[0].begin(), tables[0].end(), '\n'), 8) << tables[0];
-    EXPECT_EQ(tables[1], tables[0]);
 }
 
 // The shipped content with the second level's time limit cut to one second: nobody wins it.

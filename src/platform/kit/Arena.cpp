@@ -196,7 +196,12 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
             }
         }
     }
-    if (layouts != nullptr) layouts->RememberPassed(std::move(key));
+    // With shared layouts the level builds its world when it starts, whether or not this load
+    // checked it: its world is then the same in every game, whichever of them checked first.
+    if (layouts != nullptr) {
+        layouts->RememberPassed(std::move(key));
+        return;
+    }
     arena.Adopt(std::move(built));
 }
 
