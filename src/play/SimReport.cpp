@@ -92,12 +92,18 @@ void WriteScript(const SimResult& result, const fs::path& out) {
     gp << fmt::format("set terminal pngcairo size {},{} font 'DejaVu Sans,10'\n", kPlotWidth, kPlotHeight);
     gp << "set grid ytics\nset key outside top center horizontal\nset style fill solid 0.7 border -1\n";
     gp << "set xtics rotate by -60 font ',8'\nset boxwidth 0.7\n";
+    // The flagged spikes, marked over their bars.
+    for (const int index : result.spikes) {
+        const LevelSummary& level = result.levels[static_cast<std::size_t>(index)];
+        gp << fmt::format("set label 'spike' at {},{:.3f} center textcolor rgb '#b00000' font ',9'\n", level.campaignLevel,
+                          level.WinRate() + 0.04);
+    }
     gp << "set output 'winrate.png'\nset title 'Win rate and attempts per level'\n"
           "set ylabel 'win rate (wins per attempt)'\nset yrange [0:1.05]\nset y2label 'attempts per run'\n"
           "set y2range [0:*]\nset y2tics\n"
           "plot 'levels.dat' using 1:3:xtic(2) with boxes lc rgb '#4a90d9' title 'win rate', "
           "'' using 1:4 axes x1y2 with linespoints lw 2 pt 7 lc rgb '#d9534f' title 'mean attempts'\n";
-    gp << "unset y2tics\nunset y2label\nset y2range [*:*]\n";
+    gp << "unset y2tics\nunset y2label\nset y2range [*:*]\nunset label\n";
     gp << "set output 'stars.png'\nset title 'Stars per level (of the wins: mean, lowest to highest)'\n"
           "set ylabel 'stars'\nset yrange [0:3.5]\n"
           "plot 'levels.dat' using 1:5:6:7:xtic(2) with yerrorbars pt 7 lc rgb '#f0ad4e' title 'stars'\n";
