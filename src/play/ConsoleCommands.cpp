@@ -364,6 +364,19 @@ std::string AdsFill(CommandCall& c) {
     return {};
 }
 
+std::string AdsReward(CommandCall& c) {
+    c.Need(3);
+    auto& network = c.App().Ads().Network();
+    if (c.Word(2) == "twice") {
+        network.DeliverNextRewardTwice();
+    } else if (c.Word(2) == "late") {
+        network.DeliverNextRewardLate();
+    } else {
+        c.FailUsage();
+    }
+    return {};
+}
+
 std::string AdsEnd(CommandCall& c, bool finish) {
     c.Need(2);
     auto& network = c.App().Ads().Network();
@@ -482,6 +495,8 @@ constexpr ConsoleCommand kCommands[] = {
      "hold the trigger for SECONDS of frames; alone, one round as soon as the gun allows", KitFire},
     {"ads", "fill", Kind::Input, "ads fill banner|interstitial|rewarded on|off",
      "make the network's loads of that kind succeed or fail", AdsFill},
+    {"ads", "reward", Kind::Input, "ads reward twice|late",
+     "the next rewarded video watched to its end delivers its reward twice, or after it closes", AdsReward},
     {"ads", "finish", Kind::Input, "ads finish",
      "the advert on screen runs to its end (a rewarded one earns its reward)",
      [](CommandCall& c) { return AdsEnd(c, true); }},
