@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +17,7 @@
 #include "app/window/SdlSession.h"
 #include "platform/sound/SdlMixerBackend.h"
 #include "play/GameApp.h"
+#include "play/Monkey.h"
 #include "play/ScriptConsole.h"
 
 namespace {
@@ -131,6 +133,16 @@ int main(int argc, char** argv) {
     CLI::App* play = cli.add_subcommand("play", "play in a window (the default where a display exists)");
     AddCommonOptions(*play, playOptions);
 
+    CommonOptions monkeyOptions;
+    Monkey::Options walk;
+    std::string mix;
+    std::string trace;
+    CLI::App* monkey = cli.add_subcommand("monkey", "walk the game at random and check what must always hold");
+    AddCommonOptions(*monkey, monkeyOptions);
+    monkey->add_option("--events", walk.events, "events to run (1000)");
+    monkey->add_option("--mix", mix, "how often each kind of event comes: press,back,wait,kit,ads (35,5,20,30,10)");
+    monkey->add_option("--trace", trace, "write each event's line to this file as it runs");
+
     ShotOptions shotOptions;
     CLI::App* shot = cli.add_subcommand("shot", "draw one screen of the game to a PNG file, no display needed");
     AddCommonOptions(*shot, shotOptions.common);
@@ -152,6 +164,26 @@ int main(int argc, char** argv) {
                 return 2;
             }
             return console.RunScript(in);
+        }
+        if (monkey->parsed()) {
+            walk.seed = monkeyOptions.seed;
+            if (!mix.empty()) {
+                Monkey::Mix& m = walk.mix;
+                char comma = 0;
+                std::istringstream in(mix);
+                if (!(in >> m.press >> comma >> m.back >> comma >> m.wait >> comma >> m.kit >> comma >> m.ads) ||
+                    !in.eof() || m.press < 0 || m.back < 0 || m.wait < 0 || m.kit < 0 || m.ads < 0) {
+                    std::cerr << "fpsgame: --mix takes five whole numbers of 0 or more, e.g. 35,5,20,30,10\n";
+                    return 2;
+                }
+            }
+            std::ofstream traceFile;
+            if (!trace.empty()) {
+                traceFile.open(trace);
+                walk.trace = &traceFile;
+            }
+            auto app = StartGame(monkeyOptions);
+            return Monkey::Report(Monkey(*app, walk).Run(), walk, std::cout);
         }
         if (play->parsed()) return Play(playOptions);
         if (shot->parsed()) return Shot(shotOptions);

@@ -295,6 +295,9 @@ std::string KitFire(CommandCall& c) {
     }
     // One round: as soon as the gun allows, and at least one frame.
     platform::Engine& engine = c.Engine();
+    if (engine.Clock().TimeScale() == 0.0f) {
+        throw ScriptError{"the level stands still (paused or over): no round can leave the gun"};
+    }
     platform::FpsRig::Controller(engine).FireOnce();
     for (long long frame = 0; frame < kMaxShotWaitFrames; ++frame) {
         engine.Frame();

@@ -40,6 +40,10 @@ public:
     // The game must be started (GameApp::Start) on the seed of the options.
     Monkey(GameApp& app, Options options);
     Result Run();
+    // `fpsgame monkey`: runs the walk and prints its end on `out`: the events run, or what broke
+    // and the walk up to it as a script for `fpsgame run --fresh --seed SEED`. Returns the exit
+    // code: 0 nothing broke, 1 something did.
+    static int Report(const Result& result, const Options& options, std::ostream& out);
 
     // What must always hold, one line per fault found: exactly one menu screen visible, no
     // negative balance, no more stars than the levels hold, the equipped guns owned, each quest
