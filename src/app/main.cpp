@@ -58,6 +58,14 @@ std::unique_ptr<GameApp> StartGame(const CommonOptions& options) {
     return app;
 }
 
+// A game stopped for a scene it could not load ends with the start's failure code, whatever the
+// script or walk made of it; one line says why.
+int StoppedOr(const GameApp& app, int result) {
+    if (app.StoppedFor().empty()) return result;
+    std::cerr << "fpsgame: " << app.StoppedFor() << '\n';
+    return 3;
+}
+
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
@@ -72,7 +80,8 @@ int Play(const CommonOptions& options) {
     auto mixer = std::make_unique<platform::SdlMixerBackend>(assets.sounds);
     if (!mixer->IsOpen()) std::cerr << "fpsgame: no sound: " << mixer->OpenError() << '\n';
     auto app = MakeGame(options, std::move(mixer));
-    return GameWindow::Run(*app, assets);
+    app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
+    return StoppedOr(*app, GameWindow::Run(*app, assets));
 }
 
 struct ShotOptions {
@@ -157,13 +166,16 @@ int main(int argc, char** argv) {
         if (run->parsed()) {
             auto app = StartGame(runOptions);
             ScriptConsole console(*app, std::cout);
-            if (script == "-") return console.RunScript(std::cin);
-            std::ifstream in(script);
-            if (!in) {
-                std::cerr << "cannot read script " << script << '\n';
-                return 2;
+            std::ifstream file;
+            if (script != "-") {
+                file.open(script);
+                if (!file) {
+                    std::cerr << "cannot read script " << script << '\n';
+                    return 2;
+                }
             }
-            return console.RunScript(in);
+            const int result = console.RunScript(script == "-" ? std::cin : file);
+            return StoppedOr(*app, result);
         }
         if (monkey->parsed()) {
             walk.seed = monkeyOptions.seed;
@@ -183,16 +195,20 @@ int main(int argc, char** argv) {
                 walk.trace = &traceFile;
             }
             auto app = StartGame(monkeyOptions);
-            return Monkey::Report(Monkey(*app, walk).Run(), walk, std::cout);
+            const int result = Monkey::Report(Monkey(*app, walk).Run(), walk, std::cout);
+            return StoppedOr(*app, result);
         }
         if (play->parsed()) return Play(playOptions);
         if (shot->parsed()) return Shot(shotOptions);
         if (HasDisplay()) return Play(interactiveOptions);
-        auto app = StartGame(interactiveOptions);
+        auto app = MakeGame(interactiveOptions);
+        app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
+        app->SetLoadFailureListener([](const std::string& line) { std::cout << line << '\n'; });
+        app->Start();
         ScriptConsole console(*app, std::cout);
         std::cout << "fpsgame console: 'screen' shows the screen, 'press N' presses button [N], 'wait S' lets "
                      "S seconds pass, 'help' lists every command, 'quit' leaves.\n";
-        return console.RunInteractive(std::cin, true);
+        return StoppedOr(*app, console.RunInteractive(std::cin, true));
     } catch (const std::exception& error) {
         std::cerr << "fpsgame: " << error.what() << '\n';
         return 3;

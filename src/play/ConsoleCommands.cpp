@@ -38,8 +38,9 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text + ".";
 }
 
+// A game that quits (the player's choice, or a scene it could not load) runs no more frames.
 void RunFrames(platform::Engine& engine, long long count) {
-    for (long long i = 0; i < count; ++i) engine.Frame();
+    for (long long i = 0; i < count && !engine.App().QuitRequested(); ++i) engine.Frame();
 }
 
 // ------------------------------------------------------------------ running the game
@@ -63,6 +64,7 @@ std::string UntilScene(CommandCall& c) {
     const double limit = c.Size() == 3 ? c.Seconds(2, "the time limit") : 30.0;
     const long long maxFrames = std::llround(limit * 60.0);
     for (long long i = 0; engine.Loader().ActiveSceneName() != c.Word(1); ++i) {
+        if (engine.App().QuitRequested()) break;
         if (i >= maxFrames) {
             throw ScriptError{fmt::format("scene {} not reached within {} s (showing {})", c.Word(1),
                                           platform::FormatFloat(limit), engine.Loader().ActiveSceneName())};
