@@ -1,13 +1,15 @@
 // fpsgame: the game. `fpsgame play` opens the window, `fpsgame shot` draws one screen to a
 // PNG without a display, `fpsgame run SCRIPT` plays a script of console commands headless;
 // `fpsgame` alone opens the window where a display exists, else the console interactively.
-// `--record FILE` records a game, `fpsgame replay FILE` plays a recording back.
+// `--record FILE` records a game, `fpsgame replay FILE` plays a recording back, `fpsgame sim`
+// plays campaigns with the bot.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -19,6 +21,7 @@
 #include "app/window/SdlSession.h"
 #include "platform/sound/SdlMixerBackend.h"
 #include "play/GameApp.h"
+#include "play/Monkey.h"
 #include "play/Recorder.h"
 #include "play/Replayer.h"
 #include "play/ScriptConsole.h"
@@ -73,6 +76,14 @@ std::unique_ptr<GameApp> StartGame(const CommonOptions& options) {
     return app;
 }
 
+// A game stopped for a scene it could not load ends with the start's failure code, whatever the
+// script or walk made of it; one line says why.
+int StoppedOr(const GameApp& app, int result) {
+    if (app.StoppedFor().empty()) return result;
+    std::cerr << "fpsgame: " << app.StoppedFor() << '\n';
+    return 3;
+}
+
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
@@ -87,8 +98,9 @@ int Play(const CommonOptions& options) {
     auto mixer = std::make_unique<platform::SdlMixerBackend>(assets.sounds);
     if (!mixer->IsOpen()) std::cerr << "fpsgame: no sound: " << mixer->OpenError() << '\n';
     auto app = MakeGame(options, std::move(mixer));
+    app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
     const auto recorder = RecordIfAsked(*app, options, "play");
-    return GameWindow::Run(*app, assets);
+    return StoppedOr(*app, GameWindow::Run(*app, assets));
 }
 
 struct ReplayOptions {
@@ -188,10 +200,10 @@ int main(int argc, char** argv) {
     CLI::App cli{"fpsgame: a first-person shooter (window where a display exists, else the console)"};
     CommonOptions interactiveOptions;
     AddCommonOptions(cli, interactiveOptions);
+    AddRecordOption(cli, interactiveOptions);
 
     CommonOptions runOptions;
     std::string script;
-    AddRecordOption(cli, interactiveOptions);
     CLI::App* run = cli.add_subcommand("run", "play a script of console commands ('-' for standard input)");
     AddCommonOptions(*run, runOptions);
     AddRecordOption(*run, runOptions);
@@ -224,6 +236,16 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     sim->add_option("--spike-step", simOptions.spikeStep, "a fall in win rate larger than this is a spike (0.25)");
 
+    CommonOptions monkeyOptions;
+    Monkey::Options walk;
+    std::string mix;
+    std::string trace;
+    CLI::App* monkey = cli.add_subcommand("monkey", "walk the game at random and check what must always hold");
+    AddCommonOptions(*monkey, monkeyOptions);
+    monkey->add_option("--events", walk.events, "events to run (1000)");
+    monkey->add_option("--mix", mix, "how often each kind of event comes: press,back,wait,kit,ads (35,5,20,30,10)");
+    monkey->add_option("--trace", trace, "write each event's line to this file as it runs");
+
     ShotOptions shotOptions;
     CLI::App* shot = cli.add_subcommand("shot", "draw one screen of the game to a PNG file, no display needed");
     AddCommonOptions(*shot, shotOptions.common);
@@ -240,13 +262,37 @@ int main(int argc, char** argv) {
             const auto recorder = RecordIfAsked(*app, runOptions, "run");
             app->Start();
             ScriptConsole console(*app, std::cout);
-            if (script == "-") return console.RunScript(std::cin);
-            std::ifstream in(script);
-            if (!in) {
-                std::cerr << "cannot read script " << script << '\n';
-                return 2;
+            std::ifstream file;
+            if (script != "-") {
+                file.open(script);
+                if (!file) {
+                    std::cerr << "cannot read script " << script << '\n';
+                    return 2;
+                }
             }
-            return console.RunScript(in);
+            const int result = console.RunScript(script == "-" ? std::cin : file);
+            return StoppedOr(*app, result);
+        }
+        if (monkey->parsed()) {
+            walk.seed = monkeyOptions.seed;
+            if (!mix.empty()) {
+                Monkey::Mix& m = walk.mix;
+                char comma = 0;
+                std::istringstream in(mix);
+                if (!(in >> m.press >> comma >> m.back >> comma >> m.wait >> comma >> m.kit >> comma >> m.ads) ||
+                    !in.eof() || m.press < 0 || m.back < 0 || m.wait < 0 || m.kit < 0 || m.ads < 0) {
+                    std::cerr << "fpsgame: --mix takes five whole numbers of 0 or more, e.g. 35,5,20,30,10\n";
+                    return 2;
+                }
+            }
+            std::ofstream traceFile;
+            if (!trace.empty()) {
+                traceFile.open(trace);
+                walk.trace = &traceFile;
+            }
+            auto app = StartGame(monkeyOptions);
+            const int result = Monkey::Report(Monkey(*app, walk).Run(), walk, std::cout);
+            return StoppedOr(*app, result);
         }
         if (play->parsed()) return Play(playOptions);
         if (shot->parsed()) return Shot(shotOptions);
@@ -258,11 +304,13 @@ int main(int argc, char** argv) {
         if (HasDisplay()) return Play(interactiveOptions);
         auto app = MakeGame(interactiveOptions);
         const auto recorder = RecordIfAsked(*app, interactiveOptions, "console");
+        app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
+        app->SetLoadFailureListener([](const std::string& line) { std::cout << line << '\n'; });
         app->Start();
         ScriptConsole console(*app, std::cout);
         std::cout << "fpsgame console: 'screen' shows the screen, 'press N' presses button [N], 'wait S' lets "
                      "S seconds pass, 'help' lists every command, 'quit' leaves.\n";
-        return console.RunInteractive(std::cin, true);
+        return StoppedOr(*app, console.RunInteractive(std::cin, true));
     } catch (const Recording::Refused& refused) {
         std::cerr << "fpsgame: replay refused: " << refused.what() << '\n';
         return 3;

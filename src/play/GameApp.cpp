@@ -4,12 +4,16 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "play/ContentCheck.h"
 #include "play/GameRegistry.h"
 #include "platform/prefs/DefaultProfilePath.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 namespace {
+// Where a player goes back to when a scene cannot be loaded.
+constexpr const char* kMenuScene = "Menu";
+
 // The store's lines go to standard error, and to the game's log while `gameLog` points at one
 // (a commit that fails mid-game): the app points it at its engine's log and clears it before
 // the engine goes.
@@ -62,6 +66,25 @@ GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)), lay
         ads_->Update(realStep);
     });
     engine_->AddSceneChangedListener([this] { sound_.OnSceneChanged(); });
+    engine_->Loader().SetFailureHandler(
+        [this](const std::string& scene, const std::string& error) { OnLoadFailed(scene, error); });
+
+    ContentCheck::Run(*engine_, *source_, options.contentDir);
+}
+
+void GameApp::OnLoadFailed(const std::string& scene, const std::string& error) {
+    std::string line;
+    if (loadFailurePolicy_ == LoadFailurePolicy::BackToMenu && scene != kMenuScene &&
+        engine_->Loader().HasScene(kMenuScene)) {
+        line = "could not load " + scene + ", back to the menu: " + error;
+        engine_->Loader().LoadScene(kMenuScene);
+    } else {
+        line = "could not load " + scene + ": " + error;
+        if (stoppedFor_.empty()) stoppedFor_ = line;
+        engine_->App().Quit();
+    }
+    engine_->GetLog().Write(line);
+    if (loadFailureListener_) loadFailureListener_(line);
 }
 
 GameApp::~GameApp() {

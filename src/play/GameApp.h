@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,21 @@ public:
     // Loads the first scene of the build (its creation steps run, its writes are committed).
     void Start();
 
+    // What a scene that fails to load later (a file changed on disk while the game runs) leads
+    // to. Either way the failure is logged and nothing stored is lost.
+    enum class LoadFailurePolicy {
+        Stop,        // the game quits (a script, a tool): StoppedFor() says why
+        BackToMenu,  // a player: back to the menu, and a failing menu stops the game
+    };
+    void SetLoadFailurePolicy(LoadFailurePolicy policy) { loadFailurePolicy_ = policy; }
+    // The line that says why the game stopped for a scene it could not load; empty if it did not.
+    [[nodiscard]] const std::string& StoppedFor() const { return stoppedFor_; }
+    // Told of each scene that could not be loaded, with the line that says so, after the policy
+    // has been applied (a front end shows it to the player).
+    void SetLoadFailureListener(std::function<void(const std::string& line)> listener) {
+        loadFailureListener_ = std::move(listener);
+    }
+
     [[nodiscard]] platform::Engine& GetEngine() { return *engine_; }
     [[nodiscard]] platform::PrefsStore& Prefs() { return *prefs_; }
     [[nodiscard]] platform::SoundPlayer& Sound() { return sound_; }
@@ -53,6 +69,11 @@ public:
     [[nodiscard]] static std::filesystem::path DefaultContentDir();
 
 private:
+    void OnLoadFailed(const std::string& scene, const std::string& error);
+
+    LoadFailurePolicy loadFailurePolicy_ = LoadFailurePolicy::Stop;
+    std::string stoppedFor_;
+    std::function<void(const std::string&)> loadFailureListener_;
     // Where the profile's lines reach the game's log (see OpenProfile).
     std::shared_ptr<platform::Log*> profileLog_ = std::make_shared<platform::Log*>(nullptr);
     std::unique_ptr<platform::PrefsStore> prefs_;

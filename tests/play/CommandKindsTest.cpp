@@ -70,6 +70,7 @@ const std::map<std::string, Sample> kSamples = {
     {"kit hold", {kLevel, "kit hold 1 -0.5 12 -3 1"}},
     {"kit pull", {kLevel, "kit pull"}},
     {"ads fill", {"", "ads fill banner off"}},
+    {"ads reward", {"", "ads reward twice"}},
     {"ads finish", {kAdvert, "ads finish"}},
     {"ads close", {kAdvert, "ads close"}},
     {"ads click", {kBanner, "ads click"}},

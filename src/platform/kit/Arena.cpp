@@ -13,6 +13,7 @@
 #include "platform/kit/BodyPart.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/KitGeometry.h"
+#include "platform/world/ArenaLayout.h"
 #include "platform/world/ArenaWorld.h"
 #include "platform/world/CharacterMover.h"
 
@@ -42,16 +43,10 @@ world::NavSettings EnemyNavigation() {
 // How far from a point the mesh is looked for, across and up or down.
 constexpr Vec3 kMeshSearch{2.0f, 2.5f, 2.0f};
 
-// The layouts the application shares between its games, if it does.
-world::ArenaLayoutCache* Layouts(const SceneNode& node) { return node.GetEngine().GetServices().Find<world::ArenaLayoutCache>(); }
-
-// The arena's world, its layout shared through the cache the application provides, if any.
-std::shared_ptr<world::ArenaWorld> BuildWorld(const SceneNode& levelRoot, std::vector<world::Solid> solids) {
-    if (world::ArenaLayoutCache* layouts = Layouts(levelRoot)) {
-        return std::make_shared<world::ArenaWorld>(std::move(solids), EnemyNavigation(), *layouts);
-    }
-    return std::make_shared<world::ArenaWorld>(std::move(solids), EnemyNavigation());
-}
+// The navigation the application shares between its games, if it does (see
+// world::ArenaLayoutCache).
+world::ArenaLayoutCache* Layouts(Engine& engine) { return engine.GetServices().Find<world::ArenaLayoutCache>(); }
+world::ArenaLayoutCache* Layouts(const SceneNode& node) { return Layouts(node.GetEngine()); }
 
 void Collect(const SceneNode& node, std::vector<const ArenaSolid*>& out) {
     if (!node.ActiveSelf()) return;
@@ -92,6 +87,39 @@ std::vector<world::Solid> Arena::CollectSolids(const SceneNode& levelRoot) {
     }
     return solids;
 }
+
+namespace {
+
+// The navigation of every set of solids this engine has built a world of: a level played again,
+// or its scene loaded again, builds its mesh no more.
+class NavigationCache {
+public:
+    [[nodiscard]] world::ArenaWorld::Navigation For(const std::vector<world::Solid>& solids) {
+        for (const Entry& entry : entries_) {
+            if (entry.solids == solids) return entry.navigation;
+        }
+        entries_.push_back({solids, world::ArenaWorld::BuildNavigation(solids, EnemyNavigation())});
+        return entries_.back().navigation;
+    }
+
+private:
+    struct Entry {
+        std::vector<world::Solid> solids;
+        world::ArenaWorld::Navigation navigation;
+    };
+    std::vector<Entry> entries_;
+};
+
+// The world of the solids, on the navigation the application shares between its games if it
+// does, else on this engine's own.
+std::shared_ptr<world::ArenaWorld> BuildWorld(Engine& engine, std::vector<world::Solid> solids) {
+    world::ArenaLayoutCache* shared = Layouts(engine);
+    world::ArenaWorld::Navigation navigation =
+        shared != nullptr ? shared->Get(solids, EnemyNavigation()) : engine.Cache<NavigationCache>().For(solids);
+    return std::make_shared<world::ArenaWorld>(std::move(solids), std::move(navigation));
+}
+
+}  // namespace
 
 void Arena::Adopt(std::shared_ptr<world::ArenaWorld> built) { world_ = std::move(built); }
 
@@ -157,7 +185,7 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
 
     std::shared_ptr<world::ArenaWorld> built;
     try {
-        built = BuildWorld(root, std::move(solids));
+        built = BuildWorld(root.GetEngine(), std::move(solids));
     } catch (const std::exception& e) {
         at.Fail(root, std::string("the arena cannot be built: ") + e.what());
     }
@@ -206,7 +234,7 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
 }
 
 world::ArenaWorld& Arena::World() {
-    if (!world_) world_ = BuildWorld(Node(), CollectSolids(Node()));
+    if (!world_) world_ = BuildWorld(GetEngine(), CollectSolids(Node()));
     return *world_;
 }
 

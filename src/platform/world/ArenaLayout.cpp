@@ -4,17 +4,10 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/world/CoverPoints.h"
-#include "platform/world/NavQuery.h"
 
 namespace platform::world {
 
 namespace {
-
-std::vector<CoverPoint> CoverOf(std::span<const Solid> solids, const NavMesh& mesh) {
-    const NavQuery query(mesh);
-    return FindCoverPoints(solids, query);
-}
 
 // FNV-1a over the bytes of each number: a quick key that tells most sets of solids apart; a
 // match is then confirmed by comparing the solids themselves.
@@ -43,13 +36,10 @@ std::uint64_t HashOf(std::span<const Solid> solids, const NavSettings& navigatio
 
 }  // namespace
 
-ArenaLayout::ArenaLayout(std::span<const Solid> solids, const NavSettings& navigation)
-    : mesh(solids, navigation), cover(CoverOf(solids, mesh)) {}
-
-std::shared_ptr<const ArenaLayout> ArenaLayoutCache::Get(std::span<const Solid> solids, const NavSettings& navigation) {
+ArenaWorld::Navigation ArenaLayoutCache::Get(std::span<const Solid> solids, const NavSettings& navigation) {
     const std::uint64_t hash = HashOf(solids, navigation);
-    std::promise<std::shared_ptr<const ArenaLayout>> building;
-    std::shared_future<std::shared_ptr<const ArenaLayout>> ready;
+    std::promise<std::shared_ptr<const ArenaWorld::Navigation>> building;
+    std::shared_future<std::shared_ptr<const ArenaWorld::Navigation>> ready;
     {
         const std::lock_guard lock(mutex_);
         const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
@@ -63,13 +53,13 @@ std::shared_ptr<const ArenaLayout> ArenaLayoutCache::Get(std::span<const Solid> 
                                 building.get_future().share()});
         }
     }
-    if (ready.valid()) return ready.get();
+    if (ready.valid()) return *ready.get();
     // Built outside the lock, so threads building different levels do not wait for each other;
     // a failed build reaches every thread that waited for it.
     try {
-        auto layout = std::make_shared<const ArenaLayout>(solids, navigation);
-        building.set_value(layout);
-        return layout;
+        auto built = std::make_shared<const ArenaWorld::Navigation>(ArenaWorld::BuildNavigation(solids, navigation));
+        building.set_value(built);
+        return *built;
     } catch (...) {
         building.set_exception(std::current_exception());
         throw;

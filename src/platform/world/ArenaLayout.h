@@ -7,31 +7,24 @@
 #include <span>
 #include <vector>
 
-#include "platform/world/CoverPoint.h"
-#include "platform/world/NavMesh.h"
+#include "platform/world/ArenaWorld.h"
 #include "platform/world/NavSettings.h"
 #include "platform/world/Solid.h"
 
 namespace platform::world {
 
-// What an arena's solids alone decide: its navigation mesh and its cover spots. Nothing in it
-// changes once built, so the worlds built from the same solids may share one.
-struct ArenaLayout {
-    ArenaLayout(std::span<const Solid> solids, const NavSettings& navigation);
-
-    NavMesh mesh;
-    std::vector<CoverPoint> cover;
-};
-
-// Layouts built once per set of solids and settings and handed out shared, read-only: a tool
-// that loads the same levels over and over (the campaign simulator plays each of them in every
-// run) pays for each mesh once. A layout is a pure function of its solids, so a world built
-// from a cached one behaves exactly as one built afresh. Safe from any thread; a layout is
+// Arena navigation (ArenaWorld::Navigation: the mesh and the cover spots, what the solids alone
+// decide) built once per set of solids and settings and shared, read-only, between games: a tool
+// that runs many games of the same content side by side (the campaign simulator plays every
+// level in every run, each run on an engine of its own) pays for each mesh once, where an
+// engine's own cache would pay once per game. Navigation is a pure function of its solids, so a
+// world on a shared one behaves exactly as one built afresh. Safe from any thread; a mesh is
 // read by many worlds at once and written by none.
 class ArenaLayoutCache {
 public:
-    // The layout of these solids, built now if none was yet. Throws as ArenaLayout does.
-    [[nodiscard]] std::shared_ptr<const ArenaLayout> Get(std::span<const Solid> solids, const NavSettings& navigation);
+    // The navigation of these solids, built now if none was yet. Throws as
+    // ArenaWorld::BuildNavigation does.
+    [[nodiscard]] ArenaWorld::Navigation Get(std::span<const Solid> solids, const NavSettings& navigation);
     [[nodiscard]] std::size_t Size() const;
 
     // Whether a check of exactly these numbers passed before, and remembering that one did: a
@@ -47,7 +40,7 @@ private:
         std::vector<Solid> solids;
         NavSettings navigation;
         // Ready once built: a thread asking for a layout another is building waits for it.
-        std::shared_future<std::shared_ptr<const ArenaLayout>> layout;
+        std::shared_future<std::shared_ptr<const ArenaWorld::Navigation>> layout;
     };
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;

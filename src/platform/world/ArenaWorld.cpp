@@ -2,18 +2,27 @@
 
 #include <utility>
 
+#include "platform/world/CoverPoints.h"
+
 namespace platform::world {
 
+ArenaWorld::Navigation ArenaWorld::BuildNavigation(std::span<const Solid> solids, const NavSettings& settings) {
+    Navigation navigation;
+    auto mesh = std::make_shared<const NavMesh>(solids, settings);
+    const NavQuery query(*mesh);
+    navigation.cover = FindCoverPoints(solids, query);
+    navigation.mesh = std::move(mesh);
+    return navigation;
+}
+
 ArenaWorld::ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation)
-    : ArenaWorld(solids, std::make_shared<const ArenaLayout>(solids, navigation)) {}
+    : ArenaWorld(solids, BuildNavigation(solids, navigation)) {}
 
-ArenaWorld::ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation, ArenaLayoutCache& layouts)
-    : ArenaWorld(solids, layouts.Get(solids, navigation)) {}
-
-ArenaWorld::ArenaWorld(std::vector<Solid> solids, std::shared_ptr<const ArenaLayout> layout)
+ArenaWorld::ArenaWorld(std::vector<Solid> solids, Navigation navigation)
     : solids_(std::move(solids)),
       collision_(solids_, CollisionWorld::StaticShapes::RaysOnMeshSweepsOnPieces),
-      layout_(std::move(layout)),
-      paths_(layout_->mesh) {}
+      navMesh_(std::move(navigation.mesh)),
+      paths_(*navMesh_),
+      cover_(std::move(navigation.cover)) {}
 
 }  // namespace platform::world

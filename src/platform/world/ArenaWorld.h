@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
+
 #include <span>
 #include <vector>
 
-#include "platform/world/ArenaLayout.h"
 #include "platform/world/CollisionWorld.h"
 #include "platform/world/CoverPoint.h"
 #include "platform/world/NavMesh.h"
@@ -19,30 +19,38 @@ namespace platform::world {
 // spots. The level holds one; it neither copies nor moves (the query points into the mesh).
 class ArenaWorld {
 public:
+    // The costly, unchanging part of an arena: its navigation mesh and cover spots. Built once
+    // for a set of solids, it may serve any number of worlds of those solids.
+    struct Navigation {
+        std::shared_ptr<const NavMesh> mesh;
+        std::vector<CoverPoint> cover;
+    };
     // Throws std::invalid_argument for an unusable solid, NavBuildError when the arena has no
     // navigation mesh.
+    [[nodiscard]] static Navigation BuildNavigation(std::span<const Solid> solids, const NavSettings& settings = {});
+
+    // Throws as BuildNavigation does.
     explicit ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation = {});
-    // The same, its layout taken from `layouts` (built there if it was not yet).
-    ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation, ArenaLayoutCache& layouts);
+    // A world of `solids` on a navigation built for them (by BuildNavigation).
+    ArenaWorld(std::vector<Solid> solids, Navigation navigation);
     ArenaWorld(const ArenaWorld&) = delete;
     ArenaWorld& operator=(const ArenaWorld&) = delete;
 
     [[nodiscard]] std::span<const Solid> Solids() const { return solids_; }
     [[nodiscard]] CollisionWorld& Collision() { return collision_; }
     [[nodiscard]] const CollisionWorld& Collision() const { return collision_; }
-    [[nodiscard]] const NavMesh& Navigation() const { return layout_->mesh; }
+    [[nodiscard]] const NavMesh& Mesh() const { return *navMesh_; }
     // The one path query of the level, shared by its enemies.
     [[nodiscard]] NavQuery& Paths() { return paths_; }
     [[nodiscard]] const NavQuery& Paths() const { return paths_; }
-    [[nodiscard]] std::span<const CoverPoint> Cover() const { return layout_->cover; }
+    [[nodiscard]] std::span<const CoverPoint> Cover() const { return cover_; }
 
 private:
-    ArenaWorld(std::vector<Solid> solids, std::shared_ptr<const ArenaLayout> layout);
-
     std::vector<Solid> solids_;
     CollisionWorld collision_;
-    std::shared_ptr<const ArenaLayout> layout_;
+    std::shared_ptr<const NavMesh> navMesh_;
     NavQuery paths_;
+    std::vector<CoverPoint> cover_;
 };
 
 }  // namespace platform::world

@@ -1,5 +1,5 @@
-// Arena layouts shared between worlds: one per set of solids and settings, and a world built on a
-// shared one answers exactly as one built afresh.
+// Arena navigation shared between games: one per set of solids and settings, and a world built
+// on a shared one answers exactly as one built afresh.
 #include <array>
 #include <vector>
 
@@ -20,19 +20,19 @@ std::vector<Solid> Yard(float crateX) { return {Ground(20, 20), Crate(crateX, 0,
 
 TEST(ArenaLayoutCacheTest, OneLayoutPerSetOfSolidsAndSettings) {
     ArenaLayoutCache cache;
-    const auto first = cache.Get(Yard(0), {});
-    EXPECT_EQ(cache.Get(Yard(0), {}), first) << "the same solids share the layout";
-    EXPECT_NE(cache.Get(Yard(3), {}), first) << "a crate moved is another arena";
-    EXPECT_NE(cache.Get(Yard(0), NavSettings{.agentRadius = 0.5f}), first) << "another walker is another mesh";
+    const auto first = cache.Get(Yard(0), {}).mesh;
+    EXPECT_EQ(cache.Get(Yard(0), {}).mesh, first) << "the same solids share the mesh";
+    EXPECT_NE(cache.Get(Yard(3), {}).mesh, first) << "a crate moved is another arena";
+    EXPECT_NE(cache.Get(Yard(0), NavSettings{.agentRadius = 0.5f}).mesh, first) << "another walker is another mesh";
     EXPECT_EQ(cache.Size(), 3u);
 }
 
 TEST(ArenaLayoutCacheTest, AWorldOnASharedLayoutFindsTheSamePathsAndCover) {
     ArenaLayoutCache cache;
     ArenaWorld fresh(Yard(0));
-    ArenaWorld first(Yard(0), {}, cache);
-    ArenaWorld second(Yard(0), {}, cache);
-    EXPECT_EQ(&first.Navigation(), &second.Navigation());
+    ArenaWorld first(Yard(0), cache.Get(Yard(0), {}));
+    ArenaWorld second(Yard(0), cache.Get(Yard(0), {}));
+    EXPECT_EQ(&first.Mesh(), &second.Mesh());
     const std::vector<platform::world::CoverPoint> cover(fresh.Cover().begin(), fresh.Cover().end());
     EXPECT_EQ(std::vector(second.Cover().begin(), second.Cover().end()), cover);
     ASSERT_FALSE(cover.empty());
