@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,9 @@ public:
         bool freshProfile = false;                     // a new profile in memory, nothing stored
         std::filesystem::path contentDir;
         std::uint64_t seed = 1;
+        // The SQLite VFS the profile is stored through; empty for the platform's own (tests
+        // give one that fails on demand, as a full disk would).
+        std::string profileVfs;
         // What renders the audio; none: headless (sound is tracked, nothing is heard).
         std::unique_ptr<platform::SoundBackend> soundBackend;
     };
@@ -58,6 +63,13 @@ public:
     [[nodiscard]] platform::ads::AdClient& Ads() { return *ads_; }
     [[nodiscard]] const platform::ComponentRegistry& Registry() const { return registry_; }
     [[nodiscard]] const platform::Settings& GetSettings() const { return *settings_; }
+
+    // Stores what the profile still holds unstored, trying again for up to `patience` while
+    // the storage refuses. Returns how many keys' writes could not be stored (0: all kept).
+    [[nodiscard]] std::size_t StoreProfile(std::chrono::milliseconds patience = kStorePatience);
+    static constexpr std::chrono::milliseconds kStorePatience{3000};
+    // Where the profile is kept, for messages; empty for a fresh profile in memory.
+    [[nodiscard]] std::string ProfilePath() const;
 
     // The content folder used when none is given: $FPSGAME_CONTENT, else the source tree's.
     [[nodiscard]] static std::filesystem::path DefaultContentDir();
