@@ -76,9 +76,19 @@ std::unique_ptr<GameApp> StartGame(const CommonOptions& options) {
     return app;
 }
 
-// A game stopped for a scene it could not load ends with the start's failure code, whatever the
-// script or walk made of it; one line says why.
-int StoppedOr(const GameApp& app, int result) {
+// Exit code when profile writes could not be stored by the end of the game.
+constexpr int kProgressLostExit = 4;
+
+// How a game ends: what the profile still holds unstored is stored, with a bounded wait for a
+// storage that refuses (then the writes lost are counted and the code says so); a game stopped
+// for a scene it could not load ends with the start's failure code; else the front end's code.
+// One line on standard error says what went wrong.
+int EndOfGame(GameApp& app, int result) {
+    if (const std::size_t lost = app.StoreProfile(); lost > 0) {
+        std::cerr << "fpsgame: progress could not be saved: " << lost << (lost == 1 ? " write" : " writes")
+                  << " lost: " << app.ProfilePath() << '\n';
+        return kProgressLostExit;
+    }
     if (app.StoppedFor().empty()) return result;
     std::cerr << "fpsgame: " << app.StoppedFor() << '\n';
     return 3;
@@ -100,7 +110,7 @@ int Play(const CommonOptions& options) {
     auto app = MakeGame(options, std::move(mixer));
     app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
     const auto recorder = RecordIfAsked(*app, options, "play");
-    return StoppedOr(*app, GameWindow::Run(*app, assets));
+    return EndOfGame(*app, GameWindow::Run(*app, assets));
 }
 
 struct ReplayOptions {
@@ -271,7 +281,7 @@ int main(int argc, char** argv) {
                 }
             }
             const int result = console.RunScript(script == "-" ? std::cin : file);
-            return StoppedOr(*app, result);
+            return EndOfGame(*app, result);
         }
         if (monkey->parsed()) {
             walk.seed = monkeyOptions.seed;
@@ -292,7 +302,7 @@ int main(int argc, char** argv) {
             }
             auto app = StartGame(monkeyOptions);
             const int result = Monkey::Report(Monkey(*app, walk).Run(), walk, std::cout);
-            return StoppedOr(*app, result);
+            return EndOfGame(*app, result);
         }
         if (play->parsed()) return Play(playOptions);
         if (shot->parsed()) return Shot(shotOptions);
@@ -310,7 +320,7 @@ int main(int argc, char** argv) {
         ScriptConsole console(*app, std::cout);
         std::cout << "fpsgame console: 'screen' shows the screen, 'press N' presses button [N], 'wait S' lets "
                      "S seconds pass, 'help' lists every command, 'quit' leaves.\n";
-        return StoppedOr(*app, console.RunInteractive(std::cin, true));
+        return EndOfGame(*app, console.RunInteractive(std::cin, true));
     } catch (const Recording::Refused& refused) {
         std::cerr << "fpsgame: replay refused: " << refused.what() << '\n';
         return 3;

@@ -1,6 +1,8 @@
 #include "play/GameApp.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <iostream>
 #include <stdexcept>
 
@@ -22,6 +24,7 @@ std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& option
     if (options.freshProfile) return std::make_unique<platform::MemoryPrefsStore>();
     const std::filesystem::path path = options.profile ? *options.profile : platform::DefaultProfilePath();
     platform::SqlitePrefsStore::Options storeOptions;
+    storeOptions.vfs = options.profileVfs;
     storeOptions.log = [gameLog = std::move(gameLog)](std::string_view line) {
         if (*gameLog != nullptr) (*gameLog)->Write(line);
         std::cerr << line << '\n';
@@ -98,6 +101,25 @@ GameApp::~GameApp() {
 void GameApp::Start() {
     engine_->LoadFirstScene();
     engine_->EndInput();
+}
+
+std::size_t GameApp::StoreProfile(std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::chrono::milliseconds pause{20};
+    while (!prefs_->Commit()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return std::max<std::size_t>(prefs_->PendingWriteCount(), 1);
+        // A disk that is full may have room a moment later; the pauses grow so that a long
+        // wait costs few tries.
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{500});
+    }
+    return 0;
+}
+
+std::string GameApp::ProfilePath() const {
+    if (const auto* store = dynamic_cast<const platform::SqlitePrefsStore*>(prefs_.get())) return store->Path().string();
+    return {};
 }
 
 std::filesystem::path GameApp::DefaultContentDir() {

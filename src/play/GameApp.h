@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +28,9 @@ public:
         bool freshProfile = false;                     // a new profile in memory, nothing stored
         std::filesystem::path contentDir;
         std::uint64_t seed = 1;
+        // The SQLite VFS the profile is stored through; empty for the platform's own (tests
+        // give one that fails on demand, as a full disk would).
+        std::string profileVfs;
         // What renders the audio; none: headless (sound is tracked, nothing is heard).
         std::unique_ptr<platform::SoundBackend> soundBackend;
         // Arena layouts shared with other games of the same content (the simulator's runs);
@@ -64,6 +69,13 @@ public:
     [[nodiscard]] const platform::Settings& GetSettings() const { return *settings_; }
     [[nodiscard]] std::uint64_t Seed() const { return seed_; }
     [[nodiscard]] const std::filesystem::path& ContentDir() const { return contentDir_; }
+
+    // Stores what the profile still holds unstored, trying again for up to `patience` while
+    // the storage refuses. Returns how many keys' writes could not be stored (0: all kept).
+    [[nodiscard]] std::size_t StoreProfile(std::chrono::milliseconds patience = kStorePatience);
+    static constexpr std::chrono::milliseconds kStorePatience{3000};
+    // Where the profile is kept, for messages; empty for a fresh profile in memory.
+    [[nodiscard]] std::string ProfilePath() const;
 
     // The content folder used when none is given: $FPSGAME_CONTENT, else the source tree's.
     [[nodiscard]] static std::filesystem::path DefaultContentDir();

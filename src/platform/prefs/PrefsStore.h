@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] virtual bool Commit() = 0;
     // True while writes are waiting for a commit.
     [[nodiscard]] virtual bool HasPendingWrites() const = 0;
+    // How many keys' writes are waiting for a commit (what a failure to store would lose).
+    [[nodiscard]] virtual std::size_t PendingWriteCount() const { return HasPendingWrites() ? 1 : 0; }
 
     // The stored value and its type, for the automation console and diagnostics; the game
     // itself only ever reads through a default. Stores that cannot tell report nothing.

@@ -67,6 +67,7 @@ public:
     // one line is logged, and the writes stay in memory and pending for the next Commit().
     [[nodiscard]] bool Commit() override;
     [[nodiscard]] bool HasPendingWrites() const override;
+    [[nodiscard]] std::size_t PendingWriteCount() const override { return pending_.size(); }
     [[nodiscard]] std::optional<std::variant<int, float>> Peek(std::string_view key) const override {
         return values_.Peek(key);
     }
