@@ -1,6 +1,8 @@
 // fpsgame: the game. `fpsgame play` opens the window, `fpsgame shot` draws one screen to a
 // PNG without a display, `fpsgame run SCRIPT` plays a script of console commands headless;
 // `fpsgame` alone opens the window where a display exists, else the console interactively.
+// `--record FILE` records a game, `fpsgame replay FILE` plays a recording back, `fpsgame sim`
+// plays campaigns with the bot.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,15 +12,21 @@
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "app/window/AssetFolders.h"
 #include "app/window/GameWindow.h"
 #include "app/window/OffscreenShot.h"
+#include "app/window/ReplayWindow.h"
 #include "app/window/SdlSession.h"
 #include "platform/sound/SdlMixerBackend.h"
 #include "play/GameApp.h"
 #include "play/Monkey.h"
+#include "play/Recorder.h"
+#include "play/Replayer.h"
 #include "play/ScriptConsole.h"
+#include "play/SimReport.h"
+#include "play/Simulator.h"
 
 namespace {
 struct CommonOptions {
@@ -26,7 +34,17 @@ struct CommonOptions {
     bool fresh = false;
     std::string content;
     std::uint64_t seed = 1;
+    std::string record;  // a recording's file; empty: none
 };
+
+void AddRecordOption(CLI::App& command, CommonOptions& options) {
+    command.add_option("--record", options.record, "record every input of the game into FILE (JSON lines)");
+}
+
+// A recorder of the game, made before it starts, when the options name a file.
+std::unique_ptr<Recorder> RecordIfAsked(GameApp& app, const CommonOptions& options, const char* from) {
+    return options.record.empty() ? nullptr : std::make_unique<Recorder>(app, options.record, from);
+}
 
 void AddCommonOptions(CLI::App& command, CommonOptions& options) {
     auto* profile = command.add_option("--profile", options.profile, "profile database file");
@@ -91,7 +109,58 @@ int Play(const CommonOptions& options) {
     if (!mixer->IsOpen()) std::cerr << "fpsgame: no sound: " << mixer->OpenError() << '\n';
     auto app = MakeGame(options, std::move(mixer));
     app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
+    const auto recorder = RecordIfAsked(*app, options, "play");
     return EndOfGame(*app, GameWindow::Run(*app, assets));
+}
+
+struct ReplayOptions {
+    std::string file;
+    std::string content;
+    bool window = false;
+};
+
+// Plays a recording back, headless or in a window; exit 0 when it matched throughout, 1 when
+// it went another way, 3 when it was refused.
+int Replay(const ReplayOptions& options) {
+    const Recording recording = Recording::Read(options.file);
+    CommonOptions common;
+    common.content = options.content;
+    const std::filesystem::path content = ContentDir(common);
+    Replayer::CheckContent(recording, content);
+    GameApp::Options appOptions = Replayer::GameFor(recording, content);
+    std::unique_ptr<SdlSession> session;
+    if (options.window) {
+        session = std::make_unique<SdlSession>(SdlSession::Output::Display);
+        appOptions.soundBackend = std::make_unique<platform::SdlMixerBackend>(AssetFolders::For(content).sounds);
+    }
+    GameApp app(std::move(appOptions));
+    Replayer replayer(app, recording);
+    app.Start();
+    if (options.window) {
+        ReplayWindow::Run(app, replayer, AssetFolders::For(content));
+    } else {
+        replayer.Run();
+    }
+    std::cout << replayer.Report() << '\n';
+    return replayer.FirstDifference() ? 1 : 0;
+}
+
+// Plays the campaigns, writes the tables and the report; 0 when all is written, 4 when the
+// plots could not be drawn.
+int Sim(SimOptions options, const std::string& content) {
+    CommonOptions common;
+    common.content = content;
+    options.campaign.contentDir = ContentDir(common);
+    options.progress = &std::cerr;
+    const SimResult result = Simulate(options);
+    WriteTables(result, options.out);
+    const std::string problem = SimReport::Write(result, options, options.out);
+    std::cerr << fmt::format("{} runs in {:.2f} s on {} jobs: {:.2f} campaigns a second, {:.3f} CPU seconds a run; "
+                             "{} spikes flagged; report: {}\n",
+                             options.runs, result.wallSeconds, result.jobs, options.runs / result.wallSeconds,
+                             result.cpuSecondsPerRun, result.spikes.size(), (options.out / "report.html").string());
+    if (!problem.empty()) std::cerr << "fpsgame: " << problem << '\n';
+    return problem.empty() ? 0 : 4;
 }
 
 struct ShotOptions {
@@ -141,16 +210,41 @@ int main(int argc, char** argv) {
     CLI::App cli{"fpsgame: a first-person shooter (window where a display exists, else the console)"};
     CommonOptions interactiveOptions;
     AddCommonOptions(cli, interactiveOptions);
+    AddRecordOption(cli, interactiveOptions);
 
     CommonOptions runOptions;
     std::string script;
     CLI::App* run = cli.add_subcommand("run", "play a script of console commands ('-' for standard input)");
     AddCommonOptions(*run, runOptions);
+    AddRecordOption(*run, runOptions);
     run->add_option("SCRIPT", script, "script file")->required();
 
     CommonOptions playOptions;
     CLI::App* play = cli.add_subcommand("play", "play in a window (the default where a display exists)");
     AddCommonOptions(*play, playOptions);
+    AddRecordOption(*play, playOptions);
+
+    ReplayOptions replayOptions;
+    CLI::App* replay = cli.add_subcommand("replay", "play a recording back, headless, checking its digests");
+    replay->add_option("FILE", replayOptions.file, "the recording")->required();
+    replay->add_option("--content", replayOptions.content, "content folder (the recording's must match)");
+    replay->add_flag("--window", replayOptions.window, "show the replay in a window");
+
+    SimOptions simOptions;
+    std::string simContent;
+    std::string simOut;
+    CLI::App* sim = cli.add_subcommand("sim", "play campaigns with the bot and write a designer's report");
+    sim->add_option("--runs", simOptions.runs, "campaigns to play")->required();
+    sim->add_option("--skill", simOptions.campaign.skill, "the bot's skill, 0 up to 1")->required()->check(CLI::Range(0.0, 1.0));
+    sim->add_option("--seed", simOptions.campaign.seed, "seed of the runs (1)");
+    sim->add_option("--jobs", simOptions.jobs, "threads, each playing runs on an engine of its own (1)")->check(CLI::PositiveNumber);
+    sim->add_option("--content", simContent, "content folder (build list, scenes, config)");
+    sim->add_option("--out", simOut, "folder for runs.csv, summary.csv, purchases.csv and report.html")->required();
+    sim->add_option("--max-attempts", simOptions.campaign.maxAttempts, "tries at one level before a run gives up (5)")
+        ->check(CLI::PositiveNumber);
+    sim->add_option("--levels", simOptions.campaign.levels, "play only the campaign's first N levels (all)")
+        ->check(CLI::NonNegativeNumber);
+    sim->add_option("--spike-step", simOptions.spikeStep, "a fall in win rate larger than this is a spike (0.25)");
 
     CommonOptions monkeyOptions;
     Monkey::Options walk;
@@ -174,7 +268,9 @@ int main(int argc, char** argv) {
 
     try {
         if (run->parsed()) {
-            auto app = StartGame(runOptions);
+            auto app = MakeGame(runOptions);
+            const auto recorder = RecordIfAsked(*app, runOptions, "run");
+            app->Start();
             ScriptConsole console(*app, std::cout);
             std::ifstream file;
             if (script != "-") {
@@ -210,8 +306,14 @@ int main(int argc, char** argv) {
         }
         if (play->parsed()) return Play(playOptions);
         if (shot->parsed()) return Shot(shotOptions);
+        if (replay->parsed()) return Replay(replayOptions);
+        if (sim->parsed()) {
+            simOptions.out = simOut;
+            return Sim(simOptions, simContent);
+        }
         if (HasDisplay()) return Play(interactiveOptions);
         auto app = MakeGame(interactiveOptions);
+        const auto recorder = RecordIfAsked(*app, interactiveOptions, "console");
         app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
         app->SetLoadFailureListener([](const std::string& line) { std::cout << line << '\n'; });
         app->Start();
@@ -219,6 +321,9 @@ int main(int argc, char** argv) {
         std::cout << "fpsgame console: 'screen' shows the screen, 'press N' presses button [N], 'wait S' lets "
                      "S seconds pass, 'help' lists every command, 'quit' leaves.\n";
         return EndOfGame(*app, console.RunInteractive(std::cin, true));
+    } catch (const Recording::Refused& refused) {
+        std::cerr << "fpsgame: replay refused: " << refused.what() << '\n';
+        return 3;
     } catch (const std::exception& error) {
         std::cerr << "fpsgame: " << error.what() << '\n';
         return 3;
