@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "play/Fnv.h"
+#include "play/Hasher.h"
 
 std::string ContentDigest(const std::filesystem::path& contentDir) {
     namespace fs = std::filesystem;
@@ -17,7 +17,7 @@ std::string ContentDigest(const std::filesystem::path& contentDir) {
     }
     if (error) throw std::runtime_error(contentDir.string() + ": cannot read the content folder: " + error.message());
     std::sort(files.begin(), files.end());
-    Fnv hash;
+    Hasher hash;
     for (const fs::path& file : files) {
         hash.Add(file.generic_string());
         std::ifstream in(contentDir / file, std::ios::binary);

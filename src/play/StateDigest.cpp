@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "play/Fnv.h"
+#include "play/Hasher.h"
 #include "play/GameApp.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/kit/EnemyNpc.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-void AddVec(Fnv& hash, const platform::Vec3& v) {
+void AddVec(Hasher& hash, const platform::Vec3& v) {
     hash.Add(v.x);
     hash.Add(v.y);
     hash.Add(v.z);
@@ -25,7 +25,7 @@ class TreeHasher {
 public:
     explicit TreeHasher(const platform::ComponentRegistry& registry) : registry_(registry) {}
 
-    void Add(Fnv& hash, const platform::SceneNode& node) {
+    void Add(Hasher& hash, const platform::SceneNode& node) {
         hash.Add(node.Name());
         hash.Add(node.ActiveSelf());
         AddVec(hash, node.position);
@@ -57,7 +57,7 @@ private:
 };
 
 std::string ClockPart(platform::Engine& engine) {
-    Fnv hash;
+    Hasher hash;
     const platform::GameClock& clock = engine.Clock();
     hash.Add(engine.FrameCount());
     hash.Add(clock.Time());
@@ -68,7 +68,7 @@ std::string ClockPart(platform::Engine& engine) {
 }
 
 std::string ProfilePart(const platform::PrefsStore& prefs) {
-    Fnv hash;
+    Hasher hash;
     for (const auto& [key, value] : prefs.Rows()) {
         hash.Add(key);
         if (const int* i = std::get_if<int>(&value)) {
@@ -83,7 +83,7 @@ std::string ProfilePart(const platform::PrefsStore& prefs) {
 }
 
 std::string KitPart(platform::Engine& engine) {
-    Fnv hash;
+    Hasher hash;
     if (platform::SceneNode* node = engine.Find(platform::FpsRig::kPlayerName)) {
         if (const auto* player = node->GetComponent<platform::PlayerController>()) {
             AddVec(hash, player->Feet());
@@ -109,7 +109,7 @@ void AddRoots(std::vector<std::pair<std::string, std::string>>& parts, const cha
     std::map<std::string, int> seen;
     for (const auto& root : roots) {
         const int n = ++seen[root->Name()];
-        Fnv hash;
+        Hasher hash;
         trees.Add(hash, *root);
         std::string name = std::string(kind) + " /" + root->Name();
         if (n > 1) name += "#" + std::to_string(n);
@@ -124,7 +124,7 @@ StateDigest StateDigest::Of(GameApp& app) {
     StateDigest digest;
     digest.parts.emplace_back("clock", ClockPart(engine));
     digest.parts.emplace_back("profile", ProfilePart(app.Prefs()));
-    Fnv ads;
+    Hasher ads;
     ads.Add(app.Ads().Summary());
     digest.parts.emplace_back("ads", ads.Hex());
     digest.parts.emplace_back("kit", KitPart(engine));
