@@ -1,25 +1,38 @@
-// The front end's tests draw with SDL's dummy drivers, so they run without a display or a
-// sound card; one SDL session serves them all.
+// The front end's tests draw with SDL's offscreen video driver (GL through Mesa's software
+// rasteriser) and its dummy audio driver, so they run without a display or a sound card; one
+// SDL session and one GL context serve them all.
 #include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "WindowHarness.h"
+#include "app/window/GlDevice.h"
 #include "app/window/SdlSession.h"
 
 namespace {
+std::unique_ptr<GlDevice> device;
+
 class SdlEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { session_ = std::make_unique<SdlSession>(SdlSession::Output::Offscreen); }
-    void TearDown() override { session_.reset(); }
+    void SetUp() override {
+        session_ = std::make_unique<SdlSession>(SdlSession::Output::Offscreen);
+        device = GlDevice::Offscreen();
+    }
+    void TearDown() override {
+        device.reset();
+        session_.reset();
+    }
 
 private:
     std::unique_ptr<SdlSession> session_;
 };
 }  // namespace
 
+const GlDevice& windowtest::Device() { return *device; }
+
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new SdlEnvironment);

@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "play/GameApp.h"
+#include "app/window/GlDevice.h"
+#include "app/window/GlPass.h"
 #include "app/window/LevelRig.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsPlayer.h"
@@ -23,18 +27,23 @@ constexpr float kCrossArm = 10.0f;
 constexpr float kCrossGap = 4.0f;
 }  // namespace
 
-WindowFrontEnd::WindowFrontEnd(GameApp& app, SDL_Renderer& renderer, const AssetFolders& assets)
+WindowFrontEnd::WindowFrontEnd(GameApp& app, const GlDevice& device, const AssetFolders& assets)
     : app_(app),
-      renderer_(renderer),
+      device_(device),
       fonts_(RequireFont(assets)),
-      sprites_(renderer, assets.sprites),
-      painter_(renderer, fonts_, sprites_),
+      sprites_(device.Gl(), assets.sprites),
+      canvas_(device),
+      painter_(device, canvas_, fonts_, sprites_),
       input_(app.GetEngine()),
       controls_(app.GetEngine()),
-      view_(renderer),
+      view_(device),
       ads_(app.Ads()) {}
 
-void WindowFrontEnd::SetOutputSize(int width, int height) { layout_ = CanvasLayout::Fit(width, height); }
+void WindowFrontEnd::SetOutputSize(int width, int height) {
+    outputW_ = std::max(width, 1);
+    outputH_ = std::max(height, 1);
+    layout_ = CanvasLayout::Fit(outputW_, outputH_);
+}
 
 bool WindowFrontEnd::MouseCaptured() const { return !pointerFreed_ && !ads_.Covering() && controls_.Playing(); }
 
@@ -88,18 +97,27 @@ void WindowFrontEnd::Step(double measuredSeconds) {
 }
 
 void WindowFrontEnd::Draw() {
-    SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(&renderer_);
+    const GlApi& gl = device_.Gl();
+    GlPass{output_, 0, 0, outputW_, outputH_, platform::Color{0.0f, 0.0f, 0.0f, 1.0f}, false}.Begin(gl);
     platform::Engine& engine = app_.GetEngine();
     const auto rig = LevelRig::Find(engine);
     if (rig) {
         // The settings screen's graphics choice: low draws the view at half resolution.
         const bool low = engine.Prefs().GetInt(StaticKey::GraphicHighLow, StaticKey::SettingFirstRunValue) == 0;
-        view_.Draw(engine, *rig, layout_.CanvasOnScreen(), low, controls_.MuzzleFlash());
+        const Box canvas = layout_.CanvasOnScreen();
+        const int x = static_cast<int>(std::lround(canvas.x));
+        const int w = static_cast<int>(std::lround(canvas.w));
+        const int h = static_cast<int>(std::lround(canvas.h));
+        const int y = outputH_ - static_cast<int>(std::lround(canvas.y)) - h;  // GL counts rows from the bottom
+        view_.Draw(engine, *rig, output_, x, y, w, h, low ? FirstPersonView::Quality::Low : FirstPersonView::Quality::High,
+                   controls_.MuzzleFlash());
     }
+    canvas_.Begin(output_, outputW_, outputH_);
     painter_.Draw(engine, layout_, &input_);
     if (rig && controls_.Playing() && (rig->playerPart == nullptr || !rig->playerPart->crosshairObj)) DrawCrosshair();
     ads_.Draw(painter_, layout_);
+    canvas_.Flush();
+    if (std::string errors = device_.TakeErrors(); !errors.empty()) painter_.Problems().push_back(std::move(errors));
 }
 
 void WindowFrontEnd::DrawCrosshair() {

@@ -7,18 +7,21 @@
 #include "app/window/CanvasLayout.h"
 #include "app/window/FirstPersonView.h"
 #include "app/window/FontLibrary.h"
+#include "app/window/Canvas2D.h"
+#include "app/window/GlApi.h"
 #include "app/window/LevelControls.h"
 #include "app/window/SpriteLibrary.h"
 #include "app/window/UiInput.h"
 #include "app/window/UiRenderer.h"
 
 class GameApp;
-struct SDL_Renderer;
+class GlDevice;
 union SDL_Event;
 
 // The game in a window, without the window: it turns SDL events into the game's inputs,
-// steps the engine by the measured frame time, and draws a frame on any SDL renderer (a
-// window's, or a software one on a surface for screenshots and tests).
+// steps the engine by the measured frame time, and draws a frame with GL into a framebuffer
+// (a window's, or a picture of its own for screenshots and tests), the level's 3-D view under
+// the UI in the same context.
 //
 // Input routing: an advert on screen takes everything; in a level being played the mouse is
 // captured (look and fire) while the keyboard still reaches the UI's focus and the back key;
@@ -30,12 +33,15 @@ public:
     // must not leap the game ahead.
     static constexpr double kMaxFrameSeconds = 0.1;
 
-    // Throws std::runtime_error when no font can be found or opened.
-    WindowFrontEnd(GameApp& app, SDL_Renderer& renderer, const AssetFolders& assets);
+    // Draws with `device`, whose context must be current whenever this is used. Throws
+    // std::runtime_error when no font can be found or opened.
+    WindowFrontEnd(GameApp& app, const GlDevice& device, const AssetFolders& assets);
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
+    // The framebuffer frames are drawn into (0: the window's) and its size in pixels.
     void SetOutputSize(int width, int height);
+    void SetOutputFramebuffer(GLuint framebuffer) { output_ = framebuffer; }
     void HandleEvent(const SDL_Event& event);
     // The held controls act, then one engine frame of the measured time (clamped).
     void Step(double measuredSeconds);
@@ -56,9 +62,13 @@ private:
     void DrawCrosshair();
 
     GameApp& app_;
-    SDL_Renderer& renderer_;
+    const GlDevice& device_;
+    GLuint output_ = 0;
+    int outputW_ = 1280;
+    int outputH_ = 720;
     FontLibrary fonts_;
     SpriteLibrary sprites_;
+    Canvas2D canvas_;
     UiRenderer painter_;
     UiInput input_;
     LevelControls controls_;
