@@ -19,7 +19,7 @@ using Class = platform::WeaponBehavior::WeaponClass;
 // The colours guns are made of.
 enum Stuff { kSteel, kBlack, kWood, kPolymer, kOlive, kGlove, kLens };
 constexpr platform::Color kStuff[] = {
-    {0.36f, 0.37f, 0.4f, 1.0f},  {0.2f, 0.2f, 0.22f, 1.0f},   {0.5f, 0.31f, 0.16f, 1.0f}, {0.6f, 0.52f, 0.37f, 1.0f},
+    {0.46f, 0.47f, 0.5f, 1.0f},  {0.27f, 0.27f, 0.29f, 1.0f},   {0.5f, 0.31f, 0.16f, 1.0f}, {0.6f, 0.52f, 0.37f, 1.0f},
     {0.33f, 0.38f, 0.23f, 1.0f}, {0.28f, 0.25f, 0.21f, 1.0f}, {0.3f, 0.5f, 0.7f, 1.0f},
 };
 
@@ -76,12 +76,12 @@ constexpr Piece kGrenade[] = {
 };
 
 constexpr Model kModels[] = {
-    {Class::Rifle, {0.2f, -0.22f, 0.42f}, {0, 0.0f, 0.32f}, {0, 0.05f, 0.6f}, 0.045f, 4.0f, 0.16f, kRifle},
-    {Class::Pistol, {0.12f, -0.16f, 0.38f}, {0, -0.04f, 0.0f}, {0, 0.04f, 0.18f}, 0.05f, 9.0f, 0.12f, kPistol},
-    {Class::Smg, {0.18f, -0.2f, 0.4f}, {0, 0.0f, 0.26f}, {0, 0.036f, 0.38f}, 0.03f, 2.5f, 0.12f, kSmg},
-    {Class::Sniper, {0.21f, -0.23f, 0.4f}, {0, 0.0f, 0.36f}, {0, 0.045f, 0.8f}, 0.09f, 10.0f, 0.22f, kSniper},
-    {Class::Shotgun, {0.2f, -0.22f, 0.42f}, {0, 0.0f, 0.3f}, {0, 0.055f, 0.6f}, 0.08f, 8.0f, 0.24f, kShotgun},
-    {Class::Grenade, {0.2f, -0.2f, 0.38f}, {0, -2.0f, 0.0f}, {0, -2.0f, 0.0f}, 0.0f, 0.0f, 0.0f, kGrenade},
+    {Class::Rifle, {0.17f, -0.17f, 0.42f}, {0, 0.0f, 0.32f}, {0, 0.05f, 0.6f}, 0.04f, 4.0f, 0.09f, kRifle},
+    {Class::Pistol, {0.11f, -0.13f, 0.36f}, {0, -0.04f, 0.0f}, {0, 0.04f, 0.18f}, 0.045f, 9.0f, 0.06f, kPistol},
+    {Class::Smg, {0.15f, -0.16f, 0.4f}, {0, 0.0f, 0.26f}, {0, 0.036f, 0.38f}, 0.025f, 2.5f, 0.06f, kSmg},
+    {Class::Sniper, {0.18f, -0.18f, 0.4f}, {0, 0.0f, 0.36f}, {0, 0.045f, 0.8f}, 0.08f, 10.0f, 0.12f, kSniper},
+    {Class::Shotgun, {0.17f, -0.17f, 0.42f}, {0, 0.0f, 0.3f}, {0, 0.055f, 0.6f}, 0.07f, 8.0f, 0.13f, kShotgun},
+    {Class::Grenade, {0.17f, -0.16f, 0.38f}, {0, -2.0f, 0.0f}, {0, -2.0f, 0.0f}, 0.0f, 0.0f, 0.0f, kGrenade},
 };
 
 // Seconds a round's kick takes to reach its height, and to fall back to a tenth of it.
@@ -93,8 +93,12 @@ constexpr float kReloadRate = 8.0f;
 // Walking sway: its pace (radians a second) and reach (metres).
 constexpr float kSwayRate = 9.0f;
 constexpr float kSwayReach = 0.012f;
+// Game seconds a round's flash shows at the muzzle.
+constexpr double kFlashSeconds = 0.05;
 // The gun points a little inward, at the crosshair's distance.
 constexpr float kToeInDegrees = -3.0f;
+// The models are made at life size; held at arm's length they would fill the view.
+constexpr float kModelScale = 0.8f;
 
 const Model& ModelOf(Class kind) {
     for (const Model& model : kModels) {
@@ -112,9 +116,7 @@ void GunInHand::Build(platform::Engine& engine, const LevelRig& rig, bool flash,
     if (shooter_.Get() != &controller) {
         // A new level's player: its rounds and gun count from its own start.
         shooter_ = rig.controller;
-        lastSerial_ = controller.LastShot().serial;
         slot_ = -2;
-        shotAt_ = -1e9;
     }
     const platform::WeaponBehavior* weapon = rig.weapons->CurrentWeaponBehavior();
     if (weapon == nullptr || !weapon->haveWeapon) return;
@@ -122,17 +124,14 @@ void GunInHand::Build(platform::Engine& engine, const LevelRig& rig, bool flash,
         if (slot_ != -2) switchAt_ = now;
         slot_ = rig.weapons->currentWeapon;
     }
-    if (controller.LastShot().serial != lastSerial_) {
-        lastSerial_ = controller.LastShot().serial;
-        shotAt_ = now;
-    }
+    lastSerial_ = controller.LastShot().serial;
     reload_ += ((controller.IsReloading() ? 1.0f : 0.0f) - reload_) * (1.0f - std::exp(-kReloadRate * dt));
     walking_ += ((controller.IsMoving() ? 1.0f : 0.0f) - walking_) * (1.0f - std::exp(-kReloadRate * dt));
     sway_ = std::fmod(sway_ + kSwayRate * dt * walking_, 2.0f * std::numbers::pi_v<float>);
 
     const Model& model = ModelOf(weapon->isGrenade ? Class::Grenade : weapon->weaponClass);
     shown_ = model.kind;
-    const double since = now - shotAt_;
+    const double since = controller.LastShot().time >= 0.0 ? now - controller.LastShot().time : -1.0;
     kick_ = since < 0.0 ? 0.0f
             : since < kKickRise ? static_cast<float>(since / kKickRise)
                                 : static_cast<float>(std::exp(-(since - kKickRise) / kKickFall * std::log(10.0)));
@@ -144,7 +143,7 @@ void GunInHand::Build(platform::Engine& engine, const LevelRig& rig, bool flash,
                                         kSwayReach * std::abs(std::cos(sway_)) * walking_ - 0.3f * lowered - 0.16f * reload_,
                                         -model.recoil * kick_};
     const Mat4 gun = Mat4::Translation(hold) * Mat4::RotationY(kToeInDegrees) * Mat4::RotationX(-model.climb * kick_ - 25.0f * reload_) *
-                     Mat4::RotationZ(28.0f * reload_);
+                     Mat4::RotationZ(28.0f * reload_) * Mat4::Scale({kModelScale, kModelScale, kModelScale});
     for (const Piece& piece : model.pieces) solid.Box(gun, piece.centre, piece.half, kStuff[piece.stuff]);
     // Gloved hands: the trigger hand on the grip, the other under the fore-end, and the
     // forearms running back out of sight.
@@ -154,19 +153,23 @@ void GunInHand::Build(platform::Engine& engine, const LevelRig& rig, bool flash,
     if (model.support.y > -1.0f) {
         solid.Box(gun, model.support + Vec3{0.0f, -0.02f, 0.0f}, {0.035f, 0.035f, 0.05f}, kStuff[kGlove]);
     }
-    if (flash && model.muzzle.y > -1.0f) {
+    if ((flash || (since >= 0.0 && since < kFlashSeconds)) && model.muzzle.y > -1.0f) {
         const Vec3 muzzle = gun.Point(model.muzzle);
-        // A star of two crossed petals and a hot core, turned by the round so no two look alike.
+        // A star of three crossed petals round a hot core, turned by the round so no two look
+        // alike.
         const float turn = static_cast<float>(lastSerial_ % 7) * 25.0f;
         const float s = model.flash;
         for (const float angle : {turn, turn + 60.0f, turn + 120.0f}) {
             const Mat4 petal = Mat4::Translation(muzzle) * Mat4::RotationZ(angle);
-            const Vec3 a = petal.Point({-s, -s * 0.2f, 0.0f});
-            const Vec3 b = petal.Point({s, -s * 0.2f, 0.0f});
-            const Vec3 c = petal.Point({s, s * 0.2f, 0.0f});
-            const Vec3 d = petal.Point({-s, s * 0.2f, 0.0f});
-            glow.Face({a, b, c, d}, {0.0f, 0.0f, -1.0f}, {1.0f, 0.7f, 0.25f, 0.9f}, {GlPrograms::kPlain, 1.0f});
+            const Vec3 a = petal.Point({-s, 0.0f, 0.0f});
+            const Vec3 b = petal.Point({0.0f, -s * 0.12f, 0.0f});
+            const Vec3 c = petal.Point({s, 0.0f, 0.0f});
+            const Vec3 d = petal.Point({0.0f, s * 0.12f, 0.0f});
+            glow.Face({a, b, c, d}, {0.0f, 0.0f, -1.0f}, {1.0f, 0.72f, 0.3f, 0.85f}, {GlPrograms::kPlain, 1.0f});
         }
-        glow.Sprite(muzzle, s * 0.9f, {1, 0, 0}, {0, 1, 0}, {1.0f, 0.95f, 0.7f, 1.0f}, {GlPrograms::kPlain, 1.0f});
+        const Mat4 core = Mat4::Translation(muzzle) * Mat4::RotationZ(45.0f + turn);
+        const float r = s * 0.3f;
+        glow.Face({core.Point({-r, 0, 0}), core.Point({0, -r, 0}), core.Point({r, 0, 0}), core.Point({0, r, 0})}, {0.0f, 0.0f, -1.0f},
+                  {1.0f, 0.95f, 0.75f, 1.0f}, {GlPrograms::kPlain, 1.0f});
     }
 }

@@ -20,8 +20,8 @@ struct LevelRig;
 // below; walking sways it.
 class GunInHand {
 public:
-    // Adds the gun to `solid` and its muzzle flash to `glow` (camera space). `flash`: a round
-    // just left.
+    // Adds the gun to `solid` and its muzzle flash to `glow` (camera space). The flash shows for
+    // a round that left in the last moments of game time, or whenever `flash` asks for it.
     void Build(platform::Engine& engine, const LevelRig& rig, bool flash, WorldVertices& solid, WorldVertices& glow);
 
     // How far the last round's kick has the gun back now, 0 at rest up to 1 at its height.
@@ -31,8 +31,7 @@ public:
 
 private:
     platform::Ref<platform::PlayerController> shooter_;
-    std::uint64_t lastSerial_ = 0;
-    double shotAt_ = -1e9;
+    std::uint64_t lastSerial_ = 0;  // of the round last drawn, which turns its flash
     int slot_ = -2;
     double switchAt_ = -1e9;
     double drawnAt_ = 0.0;

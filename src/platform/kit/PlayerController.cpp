@@ -258,6 +258,7 @@ void PlayerController::Shoot(WeaponBehavior& weapon) {
     const int pellets = std::max(weapon.pellets, 1);
     lastShot_ = ShotReport{};
     lastShot_.serial = static_cast<std::uint64_t>(roundsFired_);
+    lastShot_.time = GetEngine().Clock().Time();
     for (int i = 0; i < pellets; ++i) {
         const Vec3 direction = Spread(forward, weapon.spread);
         if (arena != nullptr) {

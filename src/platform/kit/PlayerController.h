@@ -81,6 +81,7 @@ public:
     // What the last round or blast did, for the front end's feedback and for tests.
     struct ShotReport {
         std::uint64_t serial = 0;  // rises with every round that left
+        double time = -1.0;        // game time it left at; negative before the first
         bool hitEnemy = false;
         bool headShot = false;
         bool killed = false;
