@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/kit/CombatSounds.h"
 #include "platform/kit/FpsRig.h"
 
 namespace platform {
@@ -25,6 +26,7 @@ void FpsPlayer::ApplyDamage(float damage) {
     if (dead_ || !std::isfinite(damage) || damage <= 0.0f) return;
     hitPoints -= damage;
     ++hitsTaken_;
+    if (CombatSounds* sounds = CombatSounds::Of(Node())) sounds->Play(sounds->playerHurtAudioClip);
     if (SceneNode* overlay = painFadeObj.Get()) {
         overlay->SetActive(true);
         painFadeLeft_ = kPainFadeSeconds;

@@ -13,6 +13,7 @@
 namespace platform {
 
 class Arena;
+class CombatSounds;
 class EnemyNpc;
 class FpsCamera;
 class FpsPlayer;
@@ -26,7 +27,8 @@ class WeaponBehavior;
 // An empty clip reloads over the gun's reload time. Grenades fly an arc, bounce off the arena and
 // burst after their fuse, hurting what is near and in the open. Shots and blasts are heard by
 // the enemies. Everything runs on scaled game time: a still clock (pause, a result screen, an
-// advert over the level) holds the player still.
+// advert over the level) holds the player still. What it does is heard through the player's
+// CombatSounds, when the player object carries them.
 //
 // One-off actions are calls between frames, made the same way by the window and the console.
 class PlayerController : public Component {
@@ -149,8 +151,11 @@ private:
     void Burst(Grenade& grenade);
     [[nodiscard]] Vec3 Spread(const Vec3& direction, float degrees);
     void FinishReload();
+    // The player's sounds of a fight; null when the player object has none.
+    [[nodiscard]] CombatSounds* Sounds() const;
 
     Ref<FpsWeapons> weapons_;
+    Ref<CombatSounds> sounds_;
     Ref<FpsCamera> camera_;
     Ref<FpsPlayer> playerPart_;
     PlayerInput input_;
@@ -164,6 +169,7 @@ private:
     float verticalSpeed_ = 0.0f;
     int roundsFired_ = 0;
     int dryFires_ = 0;
+    float stepTravel_ = 0.0f;  // ground walked since the last footstep
     ShotReport lastShot_;
     std::array<Grenade, kMaxGrenades> grenades_{};
 };
