@@ -1,6 +1,8 @@
 #include "app/window/Canvas2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "app/window/GlDevice.h"
 #include "app/window/GlDrawState.h"
@@ -79,6 +81,19 @@ void Canvas2D::Quad(const std::array<platform::Vec2, 4>& p, const std::array<pla
     Vertex(p[0], mid, mid, c[0]);
     Vertex(p[2], mid, mid, c[2]);
     Vertex(p[3], mid, mid, c[3]);
+}
+
+void Canvas2D::Ring(platform::Vec2 centre, float inner, float outer, platform::Color innerColour,
+                    platform::Color outerColour, int segments) {
+    const int n = std::max(segments, 3);
+    for (int i = 0; i < n; ++i) {
+        const double a0 = 2.0 * std::numbers::pi * i / n;
+        const double a1 = 2.0 * std::numbers::pi * (i + 1) / n;
+        auto at = [&](double a, float r) {
+            return platform::Vec2{centre.x + r * static_cast<float>(std::cos(a)), centre.y + r * static_cast<float>(std::sin(a))};
+        };
+        Quad({at(a0, inner), at(a0, outer), at(a1, outer), at(a1, inner)}, {innerColour, outerColour, outerColour, innerColour});
+    }
 }
 
 void Canvas2D::Flush() {

@@ -34,6 +34,10 @@ public:
     void Quad(const std::array<platform::Vec2, 4>& corners, platform::Color colour);
     // The same with a colour per corner, blended across (gradients, soft edges).
     void Quad(const std::array<platform::Vec2, 4>& corners, const std::array<platform::Color, 4>& colours);
+    // A ring from `inner` to `outer` radius about `centre` (inner 0: a disc), in `segments`
+    // pieces, the inner edge's colour blending to the outer's.
+    void Ring(platform::Vec2 centre, float inner, float outer, platform::Color innerColour, platform::Color outerColour,
+              int segments = 40);
     // Draws what was added since Begin.
     void Flush();
 

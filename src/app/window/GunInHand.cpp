@@ -84,8 +84,7 @@ constexpr Model kModels[] = {
     {Class::Grenade, {0.17f, -0.16f, 0.38f}, {0, -2.0f, 0.0f}, {0, -2.0f, 0.0f}, 0.0f, 0.0f, 0.0f, kGrenade},
 };
 
-// Seconds a round's kick takes to reach its height, and to fall back to a tenth of it.
-constexpr double kKickRise = 0.015;
+// Seconds a round's kick (at its height as the round leaves) takes to fall back to a tenth.
 constexpr double kKickFall = 0.12;
 // A new gun comes up over this long; a reload eases in and out at this rate (per second).
 constexpr double kRaiseSeconds = 0.3;
@@ -132,9 +131,7 @@ void GunInHand::Build(platform::Engine& engine, const LevelRig& rig, bool flash,
     const Model& model = ModelOf(weapon->isGrenade ? Class::Grenade : weapon->weaponClass);
     shown_ = model.kind;
     const double since = controller.LastShot().time >= 0.0 ? now - controller.LastShot().time : -1.0;
-    kick_ = since < 0.0 ? 0.0f
-            : since < kKickRise ? static_cast<float>(since / kKickRise)
-                                : static_cast<float>(std::exp(-(since - kKickRise) / kKickFall * std::log(10.0)));
+    kick_ = since < 0.0 ? 0.0f : static_cast<float>(std::exp(-since / kKickFall * std::log(10.0)));
     if (kick_ < 1e-3f) kick_ = 0.0f;
     const double raised = std::clamp((now - switchAt_) / kRaiseSeconds, 0.0, 1.0);
     const float lowered = static_cast<float>(1.0 - raised * raised * (3.0 - 2.0 * raised));

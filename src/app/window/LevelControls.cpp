@@ -7,6 +7,7 @@
 #include "app/window/LevelRig.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/FpsPlayer.h"
+#include "platform/kit/FpsWeapons.h"
 #include "platform/kit/PlayerController.h"
 
 bool LevelControls::Playing() const {
@@ -48,10 +49,10 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
             }
             if (!down || event.key.repeat != 0) return false;
             switch (event.key.keysym.sym) {
-                case SDLK_r: Act("reload", [](platform::PlayerController& c) { c.Reload(); }); return true;
+                case SDLK_r: Reload(); return true;
                 case SDLK_1: Act("switch", [](platform::PlayerController& c) { c.SwitchTo(c.primarySlot); }); return true;
                 case SDLK_2: Act("switch", [](platform::PlayerController& c) { c.SwitchTo(c.secondarySlot); }); return true;
-                case SDLK_g: Act("grenade", [](platform::PlayerController& c) { c.ThrowGrenade(); }); return true;
+                case SDLK_g: ThrowGrenade(); return true;
                 default: return false;
             }
         }
@@ -59,8 +60,38 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
     }
 }
 
+void LevelControls::Reload() { Act("reload", [](platform::PlayerController& c) { c.Reload(); }); }
+
+void LevelControls::ThrowGrenade() { Act("grenade", [](platform::PlayerController& c) { c.ThrowGrenade(); }); }
+
+void LevelControls::SwitchGun() {
+    Act("switch", [this](platform::PlayerController& c) {
+        const auto rig = LevelRig::Find(engine_);
+        const int inHand = rig ? rig->weapons->currentWeapon : c.primarySlot;
+        if (inHand == c.primarySlot && c.SwitchTo(c.secondarySlot)) return;
+        c.SwitchTo(c.primarySlot);
+    });
+}
+
+void LevelControls::SetStick(float forward, float strafe) {
+    stickForward_ = std::clamp(forward, -1.0f, 1.0f);
+    stickStrafe_ = std::clamp(strafe, -1.0f, 1.0f);
+}
+
+void LevelControls::AddLook(float horizontal, float vertical) {
+    lookX_ += horizontal;
+    lookY_ += vertical;
+}
+
+void LevelControls::SetTouchTrigger(bool down) {
+    touchTrigger_ = down;
+    pulled_ = pulled_ || down;
+}
+
 void LevelControls::ReleaseAll() {
     forward_ = back_ = left_ = right_ = false;
+    touchTrigger_ = false;
+    stickForward_ = stickStrafe_ = 0.0f;
     ReleaseMouse();
     if (const auto rig = LevelRig::Find(engine_)) rig->controller->SetInput({});
 }
@@ -78,11 +109,11 @@ void LevelControls::Update() {
         return;
     }
     platform::PlayerInput input;
-    input.forward = (forward_ ? 1.0f : 0.0f) - (back_ ? 1.0f : 0.0f);
-    input.strafe = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+    input.forward = std::clamp((forward_ ? 1.0f : 0.0f) - (back_ ? 1.0f : 0.0f) + stickForward_, -1.0f, 1.0f);
+    input.strafe = std::clamp((right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f) + stickStrafe_, -1.0f, 1.0f);
     input.lookHorizontal = lookX_;
     input.lookVertical = lookY_;
-    input.fire = trigger_ || pulled_;
+    input.fire = trigger_ || touchTrigger_ || pulled_;
     rig->controller->SetInput(input);
     lookX_ = lookY_ = 0.0f;
     pulled_ = false;

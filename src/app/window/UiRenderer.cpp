@@ -55,11 +55,12 @@ UiRenderer::UiRenderer(const GlDevice& device, Canvas2D& canvas, FontLibrary& fo
 
 UiRenderer::~UiRenderer() = default;
 
-void UiRenderer::Draw(const platform::Engine& engine, const CanvasLayout& layout, const UiInput* input) {
+void UiRenderer::Draw(const platform::Engine& engine, const CanvasLayout& layout, const UiInput* input,
+                      const platform::SceneNode* elsewhere) {
     ++drawCount_;
     canvas_.Clip(layout.CanvasOnScreen());
     CanvasLayout::VisitVisible(engine, [&](const platform::SceneNode& node, const Box& box) {
-        DrawNode(node, box, layout, input);
+        if (&node != elsewhere) DrawNode(node, box, layout, input);
     });
     canvas_.Clip(std::nullopt);
     SweepTexts();

@@ -32,8 +32,10 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // `input` may be null (no pointer: a screenshot).
-    void Draw(const platform::Engine& engine, const CanvasLayout& layout, const UiInput* input);
+    // `input` may be null (no pointer: a screenshot). `elsewhere`, when given, is an object the
+    // front end draws itself (the HUD's hit marker, shown at a hit): it is left out.
+    void Draw(const platform::Engine& engine, const CanvasLayout& layout, const UiInput* input,
+              const platform::SceneNode* elsewhere = nullptr);
 
     // Text in a box on the screen, for the window's own overlays.
     void DrawText(const std::string& text, const Box& screenBox, int pixels, platform::Color color, int alignment);

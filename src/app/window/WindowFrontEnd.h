@@ -1,16 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/window/AdOverlay.h"
 #include "app/window/AssetFolders.h"
+#include "app/window/Canvas2D.h"
 #include "app/window/CanvasLayout.h"
 #include "app/window/FirstPersonView.h"
 #include "app/window/FontLibrary.h"
-#include "app/window/Canvas2D.h"
 #include "app/window/GlApi.h"
 #include "app/window/LevelControls.h"
 #include "app/window/SpriteLibrary.h"
+#include "app/window/TouchControls.h"
 #include "app/window/UiInput.h"
 #include "app/window/UiRenderer.h"
 
@@ -21,17 +23,23 @@ union SDL_Event;
 // The game in a window, without the window: it turns SDL events into the game's inputs,
 // steps the engine by the measured frame time, and draws a frame with GL into a framebuffer
 // (a window's, or a picture of its own for screenshots and tests), the level's 3-D view under
-// the UI in the same context.
+// the UI in the same context, the fight's feedback over it.
 //
-// Input routing: an advert on screen takes everything; in a level being played the mouse is
-// captured (look and fire) while the keyboard still reaches the UI's focus and the back key;
-// Left Alt frees the pointer for the HUD's buttons, a click on open ground takes it back.
-// Otherwise the pointer and keys go to the UI.
+// Input routing: an advert on screen takes everything. In a level, Escape or P presses the
+// pause button (its own handler pauses), and on the pause screen its resume button. In a level
+// being played the mouse is captured (look and fire) while the keyboard still reaches the UI's
+// focus and the back key; Left Alt frees the pointer for the HUD's buttons, a click on open
+// ground takes it back. Fingers tap the UI where it has a button and are the touch controls
+// elsewhere in a level being played; once a finger is seen the mouse is not captured until the
+// mouse itself moves again. Otherwise the pointer and keys go to the UI.
 class WindowFrontEnd {
 public:
     // Longest frame time handed to the engine: a stall (a drag of the window, a debugger)
     // must not leap the game ahead.
     static constexpr double kMaxFrameSeconds = 0.1;
+    // The handlers of the level's pause and resume buttons, which Escape and P press.
+    static constexpr const char* kPauseHandler = "GameController.PauseGame";
+    static constexpr const char* kResumeHandler = "GameController.ResumeGame";
 
     // Draws with `device`, whose context must be current whenever this is used. Throws
     // std::runtime_error when no font can be found or opened.
@@ -55,10 +63,15 @@ public:
     [[nodiscard]] UiRenderer& Painter() { return painter_; }
     [[nodiscard]] FontLibrary& Fonts() { return fonts_; }
     [[nodiscard]] LevelControls& Controls() { return controls_; }
+    [[nodiscard]] TouchControls& Touch() { return touch_; }
     [[nodiscard]] AdOverlay& Ads() { return ads_; }
+    [[nodiscard]] const FirstPersonView& View() const { return view_; }
 
 private:
     [[nodiscard]] static bool IsLevelKey(int keycode);
+    // Escape or P in a level: the pause or resume button pressed. Returns whether one was.
+    bool PauseKey(const SDL_Event& event);
+    void HandleFinger(const SDL_Event& event);
     void DrawCrosshair();
 
     GameApp& app_;
@@ -72,8 +85,12 @@ private:
     UiRenderer painter_;
     UiInput input_;
     LevelControls controls_;
+    TouchControls touch_;
     FirstPersonView view_;
     AdOverlay ads_;
     CanvasLayout layout_ = CanvasLayout::Fit(1280, 720);
     bool pointerFreed_ = false;
+    bool touchMode_ = false;        // the last pointer was a finger
+    bool uiFingerDown_ = false;     // a finger taps the UI
+    std::int64_t uiFinger_ = 0;
 };
