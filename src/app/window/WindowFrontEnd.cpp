@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "play/GameApp.h"
 #include "app/window/CombatFeedback.h"
 #include "app/window/GlDevice.h"
@@ -199,10 +200,17 @@ void WindowFrontEnd::Draw() {
     if (rig) CombatFeedback::Draw(engine, *rig, playing, canvas_, painter_, layout_);
     if (playing && (rig->playerPart == nullptr || !rig->playerPart->crosshairObj)) DrawCrosshair();
     if (playing) touch_.Draw(canvas_, painter_, layout_);
-    ads_.Draw(painter_, layout_);
+    ads_.Draw(painter_, layout_, VideoGrant());
     canvas_.Flush();
     if (std::string errors = device_.TakeErrors(); !errors.empty()) painter_.Problems().push_back(std::move(errors));
 }
+
+std::string WindowFrontEnd::VideoGrant() const {
+    const AdsManager* ads = AdsManager::instance(app_.GetEngine());
+    return ads != nullptr ? AdOverlay::GrantOf(*ads) : std::string{};
+}
+
+std::vector<std::string> WindowFrontEnd::AdvertLines() const { return ads_.Lines(VideoGrant()); }
 
 void WindowFrontEnd::DrawCrosshair() {
     const float cx = CanvasLayout::kWidth / 2.0f;

@@ -66,6 +66,9 @@ public:
     [[nodiscard]] TouchControls& Touch() { return touch_; }
     [[nodiscard]] AdOverlay& Ads() { return ads_; }
     [[nodiscard]] const FirstPersonView& View() const { return view_; }
+    // The texts the full-screen advert shows now (empty without one), its reward as the game
+    // grants it.
+    [[nodiscard]] std::vector<std::string> AdvertLines() const;
 
 private:
     [[nodiscard]] static bool IsLevelKey(int keycode);
@@ -73,6 +76,8 @@ private:
     bool PauseKey(const SDL_Event& event);
     void HandleFinger(const SDL_Event& event);
     void DrawCrosshair();
+    // What the rewarded video on screen will earn, as AdOverlay says it.
+    [[nodiscard]] std::string VideoGrant() const;
 
     GameApp& app_;
     const GlDevice& device_;
