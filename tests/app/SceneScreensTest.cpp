@@ -164,17 +164,21 @@ const platform::SceneNode* ControlOf(const platform::SceneNode& node) {
 }
 
 TEST(SceneScreensTest, NoTwoVisibleControlsOverlapTextsRunOverNoneAndTheBannerCoversNothing) {
+    int withTouch = 0;
     for (const auto& c : AllCases()) {
+        Harness h;
+        // A quest's reward waits, so the menu's header shows its pill.
+        h.Engine().Prefs().SetInt(StaticKey::QuestCompletedKey(0), 1);
+        EstablishAsTheMenuDoes(h, c);
+        h.Frames(90);  // the banner, asked for as the scene starts, comes on screen
         for (const bool touchSeen : {false, true}) {
             SCOPED_TRACE(Describe(c) + (touchSeen ? " (touch controls shown)" : ""));
-            Harness h;
-            // A quest's reward waits, so the menu's header shows its pill.
-            h.Engine().Prefs().SetInt(StaticKey::QuestCompletedKey(0), 1);
-            EstablishAsTheMenuDoes(h, c);
-            h.Frames(90);  // the banner, asked for as the scene starts, comes on screen
             const auto rig = LevelRig::Find(h.Engine());
             if (touchSeen && !(rig && h.FrontEnd().Controls().Playing())) continue;
-            if (touchSeen) h.FrontEnd().Touch().MarkSeen();
+            if (touchSeen) {
+                h.FrontEnd().Touch().MarkSeen();
+                ++withTouch;
+            }
             struct Piece {
                 std::string name;
                 Box box;
@@ -251,6 +255,7 @@ TEST(SceneScreensTest, NoTwoVisibleControlsOverlapTextsRunOverNoneAndTheBannerCo
             EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
         }
     }
+    EXPECT_GE(withTouch, 3) << "every chapter's level was checked with its touch controls";
 }
 
 TEST(SceneScreensTest, AClickAtEachReachableButtonsCentreRunsIt) {
