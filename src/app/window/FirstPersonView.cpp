@@ -204,18 +204,6 @@ void FirstPersonView::Draw(platform::Engine& engine, const LevelRig& rig, GLuint
     const Mat4 projection = Mat4::Perspective(kFieldOfViewDegrees, aspect, kNearPlane, reach + kFarMargin);
     const Mat4 viewProj = projection * Mat4::Camera(eye, right, up, forward);
 
-    // The sky, behind everything: no depth.
-    const GlPrograms::Sky& sky = device_.Programs().sky;
-    GlDrawState{}.Apply(gl_);
-    sky.program->Use();
-    const Mat4 inverse = (projection * Mat4::Camera({}, right, up, forward)).Inverse();
-    gl_.UniformMatrix4fv(sky.inverse, 1, GL_FALSE, inverse.m.data());
-    gl_.Uniform3f(sky.sky, look.sky.r, look.sky.g, look.sky.b);
-    gl_.Uniform3f(sky.fog, look.fog.r, look.fog.g, look.fog.b);
-    gl_.Uniform1f(sky.fade, static_cast<float>(std::sin(platform::Radians(kSkyFadeDegrees))));
-    gl_.Uniform3f(sky.sun, kSun.x, kSun.y, kSun.z);
-    sky_.Draw();
-
     solid_.Clear();
     smoke_.Clear();
     fire_.Clear();
@@ -229,6 +217,19 @@ void FirstPersonView::Draw(platform::Engine& engine, const LevelRig& rig, GLuint
     if (arenaDrawn_) arenaMesh_.Draw();
     solidMesh_.Upload(solid_.Floats());
     solidMesh_.Draw();
+    // The sky, after the solid world: it lies at the far plane, so only the pixels nothing else
+    // covers are shaded for it.
+    const GlPrograms::Sky& sky = device_.Programs().sky;
+    GlDrawState{true, false, false, GlDrawState::Blend::None}.Apply(gl_);
+    sky.program->Use();
+    const Mat4 inverse = (projection * Mat4::Camera({}, right, up, forward)).Inverse();
+    gl_.UniformMatrix4fv(sky.inverse, 1, GL_FALSE, inverse.m.data());
+    gl_.Uniform3f(sky.sky, look.sky.r, look.sky.g, look.sky.b);
+    gl_.Uniform3f(sky.fog, look.fog.r, look.fog.g, look.fog.b);
+    gl_.Uniform1f(sky.fade, static_cast<float>(std::sin(platform::Radians(kSkyFadeDegrees))));
+    gl_.Uniform3f(sky.sun, kSun.x, kSun.y, kSun.z);
+    sky_.Draw();
+
     // Smoke and scorches over the solid world, then light added on top; neither hides what
     // lies behind it.
     GlDrawState{true, false, false, GlDrawState::Blend::Alpha}.Apply(gl_);

@@ -76,11 +76,11 @@ constexpr Piece kGrenade[] = {
 };
 
 constexpr Model kModels[] = {
-    {Class::Rifle, {0.17f, -0.17f, 0.42f}, {0, 0.0f, 0.32f}, {0, 0.05f, 0.6f}, 0.04f, 4.0f, 0.09f, kRifle},
-    {Class::Pistol, {0.11f, -0.13f, 0.36f}, {0, -0.04f, 0.0f}, {0, 0.04f, 0.18f}, 0.045f, 9.0f, 0.06f, kPistol},
-    {Class::Smg, {0.15f, -0.16f, 0.4f}, {0, 0.0f, 0.26f}, {0, 0.036f, 0.38f}, 0.025f, 2.5f, 0.06f, kSmg},
-    {Class::Sniper, {0.18f, -0.18f, 0.4f}, {0, 0.0f, 0.36f}, {0, 0.045f, 0.8f}, 0.08f, 10.0f, 0.12f, kSniper},
-    {Class::Shotgun, {0.17f, -0.17f, 0.42f}, {0, 0.0f, 0.3f}, {0, 0.055f, 0.6f}, 0.07f, 8.0f, 0.13f, kShotgun},
+    {Class::Rifle, {0.17f, -0.17f, 0.42f}, {0, 0.0f, 0.32f}, {0, 0.05f, 0.6f}, 0.04f, 4.0f, 0.055f, kRifle},
+    {Class::Pistol, {0.11f, -0.13f, 0.36f}, {0, -0.04f, 0.0f}, {0, 0.04f, 0.18f}, 0.045f, 9.0f, 0.04f, kPistol},
+    {Class::Smg, {0.15f, -0.16f, 0.4f}, {0, 0.0f, 0.26f}, {0, 0.036f, 0.38f}, 0.025f, 2.5f, 0.045f, kSmg},
+    {Class::Sniper, {0.18f, -0.18f, 0.4f}, {0, 0.0f, 0.36f}, {0, 0.045f, 0.8f}, 0.08f, 10.0f, 0.08f, kSniper},
+    {Class::Shotgun, {0.17f, -0.17f, 0.42f}, {0, 0.0f, 0.3f}, {0, 0.055f, 0.6f}, 0.07f, 8.0f, 0.085f, kShotgun},
     {Class::Grenade, {0.17f, -0.16f, 0.38f}, {0, -2.0f, 0.0f}, {0, -2.0f, 0.0f}, 0.0f, 0.0f, 0.0f, kGrenade},
 };
 
