@@ -207,10 +207,17 @@ Samples Music(const std::string& name, double seconds) {
     return s;
 }
 
+// The fight's sounds are made with room to spare: a burst of fire and an enemy's shot at once
+// must not clip.
+constexpr float kFightGain = 0.6f;
+
 Samples Synthesise(const std::string& name, double seconds) {
     const auto seed = static_cast<unsigned>(Hash(name) * 1e6);
     for (const Design& design : kDesigns) {
-        if (name == design.name) return design.make(seconds, seed);
+        if (name != design.name) continue;
+        Samples s = design.make(seconds, seed);
+        for (float& v : s) v *= kFightGain;
+        return s;
     }
     if (Contains(name, "music")) return Music(name, seconds);
     if (Contains(name, "click")) return Click(seconds);

@@ -2,8 +2,8 @@
 //
 //   make_sprites OUTDIR SCENE.json...
 //
-// A sprite is any identifier-like text under a key called "sprite" or containing "Sprite",
-// "Image" or "Icon" (catalogue pictures such as "storyImage" included). Its look follows its
+// A sprite is any identifier-like text under a key called "sprite" or "image" or containing
+// "Sprite", "Image" or "Icon" (catalogue pictures such as "storyImage" included). Its look follows its
 // name: backgrounds, buttons, panels, bars, progress fills and frames, medal, cash and star
 // icons, badges, locks, the logo, the crosshair; any other name becomes a small landscape
 // picture coloured by the name. Hand-drawn files in content/sprites/ take precedence at run time.
@@ -330,8 +330,10 @@ bool IdentifierLike(const std::string& text) {
 }
 
 bool SpriteKey(const std::string& key) {
-    return key == "sprite" || key.find("Sprite") != std::string::npos || key.find("sprite") != std::string::npos ||
-           key.find("Image") != std::string::npos || key.find("Icon") != std::string::npos;
+    // Catalogue records name their pictures "image" (the promotions' list) as well as "...Image".
+    return key == "sprite" || key == "image" || key.find("Sprite") != std::string::npos ||
+           key.find("sprite") != std::string::npos || key.find("Image") != std::string::npos ||
+           key.find("Icon") != std::string::npos;
 }
 
 void Collect(const nlohmann::json& value, std::set<std::string>& names) {

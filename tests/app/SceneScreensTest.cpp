@@ -111,6 +111,8 @@ TEST(SceneScreensTest, EveryScreenDrawsWithTextsInsideAndButtonsOnTheCanvas) {
         h.shot->Render();
         EXPECT_TRUE(h.FrontEnd().Painter().Problems().empty())
             << fmt::format("{}", fmt::join(h.FrontEnd().Painter().Problems(), "\n"));
+        EXPECT_TRUE(h.FrontEnd().Sprites().Missing().empty())
+            << "sprites without a picture, drawn as blocks: " << fmt::format("{}", fmt::join(h.FrontEnd().Sprites().Missing(), ", "));
 
         std::vector<std::string> tooBig;
         std::vector<std::string> offCanvas;

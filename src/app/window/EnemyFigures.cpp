@@ -135,7 +135,7 @@ void EnemyFigures::Build(platform::Engine& engine, const SurfaceLooks& looks, co
         Emit(enemy, pose, solid);
         if (!pose.dead && sinceShot >= 0.0 && sinceShot < kFlashSeconds) {
             const Mat4 place = Mat4::Translation(feet) * Mat4::RotationY(enemy.Yaw());
-            glow.Sprite(place.Point(muzzle), kFlashSize, right, up, {1.0f, 0.82f, 0.4f, 1.0f},
+            glow.Puff(place.Point(muzzle), kFlashSize, right, up, {1.0f, 0.82f, 0.4f, 1.0f},
                         {GlPrograms::kPlain, 1.0f});
         }
     }

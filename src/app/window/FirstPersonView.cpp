@@ -171,6 +171,8 @@ void FirstPersonView::UseWorld(const Mat4& viewProj, const Vec3& eye, const Vec3
     gl_.Uniform3f(world.sun, sun.x, sun.y, sun.z);
     gl_.Uniform1f(world.ambient, kAmbient);
     gl_.Uniform3f(world.fogColour, look.fog.r, look.fog.g, look.fog.b);
+    gl_.Uniform3f(world.skyColour, look.sky.r, look.sky.g, look.sky.b);
+    gl_.Uniform1f(world.skyFade, static_cast<float>(std::sin(platform::Radians(kSkyFadeDegrees))));
     gl_.Uniform2f(world.fogRange, look.fogStart, look.fogEnd);
     gl_.Uniform1f(world.fogOn, fog ? 1.0f : 0.0f);
     gl_.Uniform1f(world.patternDepth, detailed ? GlPrograms::kPatternDepth : GlPrograms::kPatternDepth / 2.0f);
@@ -232,6 +234,7 @@ void FirstPersonView::Draw(platform::Engine& engine, const LevelRig& rig, GLuint
 
     // Smoke and scorches over the solid world, then light added on top; neither hides what
     // lies behind it.
+    UseWorld(viewProj, eye, kSun, true, look, high);
     GlDrawState{true, false, false, GlDrawState::Blend::Alpha}.Apply(gl_);
     smokeMesh_.Upload(smoke_.Floats());
     smokeMesh_.Draw();

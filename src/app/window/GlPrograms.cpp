@@ -36,6 +36,8 @@ uniform vec3 uEye;
 uniform vec3 uSun;
 uniform float uAmbient;
 uniform vec3 uFogColour;
+uniform vec3 uSkyColour;
+uniform float uSkyFade;
 uniform vec2 uFogRange;
 uniform float uFogOn;
 uniform float uPatternDepth;
@@ -101,7 +103,11 @@ void main() {
     } else if (d >= uFogRange.x) {
         fog = 1.0;
     }
-    fragColour = vec4(mix(colour, uFogColour, fog * uFogOn), vColour.a);
+    // What fades into the fog fades into the sky behind it: the fog's colour at the horizon
+    // and below, the sky's higher up, as the sky itself is drawn.
+    vec3 toward = normalize(vWorld - uEye);
+    vec3 haze = toward.y <= 0.0 ? uFogColour : mix(uFogColour, uSkyColour, clamp(toward.y / uSkyFade, 0.0, 1.0));
+    fragColour = vec4(mix(colour, haze, fog * uFogOn), vColour.a);
 }
 )";
 
@@ -165,6 +171,8 @@ GlPrograms::GlPrograms(const GlApi& gl, std::string_view header) {
     world.sun = w.Uniform("uSun");
     world.ambient = w.Uniform("uAmbient");
     world.fogColour = w.Uniform("uFogColour");
+    world.skyColour = w.Uniform("uSkyColour");
+    world.skyFade = w.Uniform("uSkyFade");
     world.fogRange = w.Uniform("uFogRange");
     world.fogOn = w.Uniform("uFogOn");
     world.patternDepth = w.Uniform("uPatternDepth");

@@ -41,7 +41,8 @@ public:
 
     struct World {
         std::unique_ptr<GlProgram> program;
-        GLint viewProj = -1, eye = -1, sun = -1, ambient = -1, fogColour = -1, fogRange = -1, fogOn = -1, patternDepth = -1;
+        GLint viewProj = -1, eye = -1, sun = -1, ambient = -1, fogColour = -1, skyColour = -1, skyFade = -1, fogRange = -1,
+              fogOn = -1, patternDepth = -1;
     };
     struct Sky {
         std::unique_ptr<GlProgram> program;

@@ -43,20 +43,22 @@ void GrenadeEffects::Build(double now, const LevelRig& rig, const Vec3& right, c
     if (thrower_.Get() != rig.controller) {
         Reset();
         thrower_ = rig.controller;
+        lastBlast_ = 0;
+    }
+    // A burst the kit reports, seen at whatever draw comes first after it (a screenshot's one).
+    const platform::PlayerController::BlastReport& blast = rig.controller->LastBlast();
+    if (blast.serial != lastBlast_) {
+        lastBlast_ = blast.serial;
+        bursts_[nextBurst_] = {blast.point, blast.time};
+        nextBurst_ = (nextBurst_ + 1) % kBursts;
     }
     const auto& grenades = rig.controller->Grenades();
     for (std::size_t i = 0; i < grenades.size(); ++i) {
         const platform::PlayerController::Grenade& grenade = grenades[i];
         Flight& flight = flights_[i];
-        if (flight.live && !grenade.live) {
-            // It burst where it last was.
-            bursts_[nextBurst_] = {flight.last, now};
-            nextBurst_ = (nextBurst_ + 1) % kBursts;
-        }
         if (grenade.live && !flight.live) flight.points = 0;
         flight.live = grenade.live;
         if (!grenade.live) continue;
-        flight.last = grenade.position;
         const std::size_t newest = (flight.points + kTrailPoints - 1) % kTrailPoints;
         if (flight.points == 0 || platform::Distance(flight.trail[newest], grenade.position) >= kTrailSpacing) {
             flight.trail[flight.points % kTrailPoints] = grenade.position;
@@ -70,7 +72,7 @@ void GrenadeEffects::Build(double now, const LevelRig& rig, const Vec3& right, c
         for (std::size_t k = 0; k < count; ++k) {
             const std::size_t index = (flight.points - 1 - k) % kTrailPoints;
             const float age = static_cast<float>(k) / static_cast<float>(kTrailPoints);
-            smoke.Sprite(flight.trail[index], 0.12f + 0.1f * age, right, up, {0.9f, 0.9f, 0.88f, 0.45f * (1.0f - age)},
+            smoke.Puff(flight.trail[index], 0.12f + 0.1f * age, right, up, {0.9f, 0.9f, 0.88f, 0.45f * (1.0f - age)},
                          {GlPrograms::kPlain, 1.0f});
         }
     }
@@ -79,13 +81,11 @@ void GrenadeEffects::Build(double now, const LevelRig& rig, const Vec3& right, c
         const double t = now - burst.since;
         if (t < 0.0 || t >= kScorchSeconds) continue;
         // The scorch: a dark patch on the ground where it burst.
-        const float r = kScorchRadius;
-        const Vec3 c = burst.at + Vec3{0.0f, kScorchLift, 0.0f};
-        smoke.Face({c + Vec3{-r, 0, -r}, c + Vec3{r, 0, -r}, c + Vec3{r, 0, r}, c + Vec3{-r, 0, r}}, {0, 1, 0},
-                   {0.08f, 0.07f, 0.06f, 0.55f * Fade(t, kScorchSeconds)}, {GlPrograms::kRock, 0.0f});
+        smoke.Patch(burst.at + Vec3{0.0f, kScorchLift, 0.0f}, kScorchRadius * 2.0f,
+                    {0.06f, 0.05f, 0.04f, 0.7f * Fade(t, kScorchSeconds)}, {GlPrograms::kRock, 0.0f});
         if (t < kFireSeconds / 4.0) {
             const float k = static_cast<float>(t / (kFireSeconds / 4.0));
-            fire.Sprite(burst.at + Vec3{0, 0.5f, 0}, kFlashReach * (0.5f + k), right, up, {1.0f, 0.95f, 0.8f, 1.0f - k},
+            fire.Puff(burst.at + Vec3{0, 0.5f, 0}, kFlashReach * (0.5f + k), right, up, {1.0f, 0.8f, 0.45f, 0.8f * (1.0f - k)},
                         {GlPrograms::kPlain, 1.0f});
         }
         if (t < kFireSeconds) {
@@ -94,8 +94,8 @@ void GrenadeEffects::Build(double now, const LevelRig& rig, const Vec3& right, c
                 const double a = p * 2.39996;  // the golden angle spreads them evenly
                 const Vec3 off{static_cast<float>(std::cos(a)) * 0.6f * k, 0.3f + 0.9f * k * static_cast<float>(p % 3) / 2.0f,
                                static_cast<float>(std::sin(a)) * 0.6f * k};
-                fire.Sprite(burst.at + off, kFireReach * (0.35f + 0.65f * k) * (0.7f + 0.1f * static_cast<float>(p % 4)), right, up,
-                            {1.0f, 0.55f - 0.3f * k, 0.15f, 0.9f * (1.0f - k)}, {GlPrograms::kPlain, 1.0f});
+                fire.Puff(burst.at + off, kFireReach * (0.35f + 0.65f * k) * (0.7f + 0.1f * static_cast<float>(p % 4)), right, up,
+                            {1.0f, 0.45f - 0.25f * k, 0.08f, 0.9f * (1.0f - k)}, {GlPrograms::kPlain, 1.0f});
             }
         }
         if (detailed && t < kSmokeSeconds) {
@@ -104,7 +104,7 @@ void GrenadeEffects::Build(double now, const LevelRig& rig, const Vec3& right, c
                 const double a = p * 1.7 + 0.5;
                 const Vec3 off{static_cast<float>(std::cos(a)) * 0.8f * k, 0.6f + kSmokeRise * static_cast<float>(t) * (1.0f + 0.2f * static_cast<float>(p)),
                                static_cast<float>(std::sin(a)) * 0.8f * k};
-                smoke.Sprite(burst.at + off, 1.5f + 2.5f * k, right, up, {0.3f, 0.29f, 0.28f, 0.6f * (1.0f - k)},
+                smoke.Puff(burst.at + off, 1.5f + 2.5f * k, right, up, {0.22f, 0.21f, 0.2f, 0.7f * (1.0f - k)},
                              {GlPrograms::kPlain, 0.4f});
             }
         }

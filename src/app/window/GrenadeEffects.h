@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "app/window/WorldVertices.h"
 #include "platform/engine/Math.h"
@@ -37,7 +38,6 @@ public:
 private:
     struct Flight {
         bool live = false;
-        platform::Vec3 last;
         std::array<platform::Vec3, kTrailPoints> trail{};
         std::size_t points = 0;  // laid so far (the newest at (points - 1) % kTrailPoints)
     };
@@ -50,4 +50,5 @@ private:
     std::array<Flight, platform::PlayerController::kMaxGrenades> flights_{};
     std::array<Burst, kBursts> bursts_{};
     std::size_t nextBurst_ = 0;
+    std::uint64_t lastBlast_ = 0;  // the serial of the kit's last burst already shown
 };

@@ -62,6 +62,7 @@ public:
     [[nodiscard]] UiInput& Input() { return input_; }
     [[nodiscard]] UiRenderer& Painter() { return painter_; }
     [[nodiscard]] FontLibrary& Fonts() { return fonts_; }
+    [[nodiscard]] const SpriteLibrary& Sprites() const { return sprites_; }
     [[nodiscard]] LevelControls& Controls() { return controls_; }
     [[nodiscard]] TouchControls& Touch() { return touch_; }
     [[nodiscard]] AdOverlay& Ads() { return ads_; }

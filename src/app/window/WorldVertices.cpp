@@ -1,6 +1,8 @@
 #include "app/window/WorldVertices.h"
 
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace {
 using platform::Vec3;
@@ -65,11 +67,34 @@ void WorldVertices::Box(const Mat4& transform, const Vec3& centre, const Vec3& h
     Box(transform, centre, half, colour, Surface{});
 }
 
-void WorldVertices::Sprite(const Vec3& centre, float size, const Vec3& right, const Vec3& up, platform::Color colour,
-                           Surface surface) {
-    const Vec3 r = right * (size / 2.0f);
-    const Vec3 u = up * (size / 2.0f);
-    const Vec3 ahead = platform::Cross(right, up);  // the camera's forward, in the world's left-handed axes
-    Face({centre - r - u, centre + r - u, centre + r + u, centre - r + u}, -ahead,
-         {platform::Vec2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, colour, surface);
+void WorldVertices::Patch(const Vec3& centre, float size, platform::Color colour, Surface surface) {
+    // Seen from above, the ground's x and z are its right and up.
+    Puff(centre, size, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, colour, surface);
+}
+
+void WorldVertices::Puff(const Vec3& centre, float size, const Vec3& right, const Vec3& up, platform::Color colour,
+                         Surface surface) {
+    // A fan of wedges in two rings, the inner at full strength to half the radius, fading to
+    // nothing at the rim; drawn without culling, so its winding does not matter.
+    constexpr int kWedges = 20;
+    constexpr float kInner = 0.45f;  // share of the radius at full strength
+    const Vec3 facing = -platform::Cross(right, up);
+    const platform::Color middle{colour.r, colour.g, colour.b, colour.a * 0.6f};
+    const platform::Color rim{colour.r, colour.g, colour.b, 0.0f};
+    const float r = size / 2.0f;
+    auto at = [&](int i, float share) {
+        const double a = 2.0 * std::numbers::pi * i / kWedges;
+        return centre + right * (r * share * static_cast<float>(std::cos(a))) + up * (r * share * static_cast<float>(std::sin(a)));
+    };
+    for (int i = 0; i < kWedges; ++i) {
+        const Vec3 in0 = at(i, kInner);
+        const Vec3 in1 = at(i + 1, kInner);
+        const Vec3 out0 = at(i, 1.0f);
+        const Vec3 out1 = at(i + 1, 1.0f);
+        for (const auto& [p, c] : {std::pair{centre, colour}, std::pair{in0, middle}, std::pair{in1, middle},
+                                   std::pair{in0, middle}, std::pair{out0, rim}, std::pair{out1, rim},
+                                   std::pair{in0, middle}, std::pair{out1, rim}, std::pair{in1, middle}}) {
+            Vertex(p, facing, {0.5f, 0.5f}, c, surface);
+        }
+    }
 }

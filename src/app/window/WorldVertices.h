@@ -9,7 +9,7 @@
 
 // Vertices of the world material, built on the CPU and uploaded whole (see GlPrograms for the
 // layout): flat faces with their normal, colour and surface, boxes posed by a transform, and
-// camera-facing sprites. A face's front is the side its normal points to; it is wound so that
+// soft camera-facing puffs. A face's front is the side its normal points to; it is wound so that
 // GL culls it from behind. Reused from frame to frame: clearing keeps the storage.
 class WorldVertices {
 public:
@@ -39,9 +39,13 @@ public:
              Surface surface);
     // A plain box, lit by the sun.
     void Box(const Mat4& transform, const platform::Vec3& centre, const platform::Vec3& half, platform::Color colour);
-    // A square of `size` about `centre` facing the camera whose axes are `right` and `up`.
-    void Sprite(const platform::Vec3& centre, float size, const platform::Vec3& right, const platform::Vec3& up,
-                platform::Color colour, Surface surface);
+    // A round, soft-edged disc of `size` across, facing the camera: `colour` at its middle
+    // fading to nothing at its rim (flashes, fire, smoke).
+    void Puff(const platform::Vec3& centre, float size, const platform::Vec3& right, const platform::Vec3& up,
+              platform::Color colour, Surface surface);
+
+    // The same lying flat on the ground, facing up (a scorch mark).
+    void Patch(const platform::Vec3& centre, float size, platform::Color colour, Surface surface);
 
     // Surface coordinates of a point on a face of that normal.
     [[nodiscard]] static platform::Vec2 SurfaceUv(const platform::Vec3& point, const platform::Vec3& normal);

@@ -389,6 +389,7 @@ void PlayerController::UpdateGrenades(float deltaTime) {
 
 void PlayerController::Burst(Grenade& grenade) {
     grenade.live = false;
+    lastBlast_ = {lastBlast_.serial + 1, GetEngine().Clock().Time(), grenade.position};
     FpsWeapons* weapons = Weapons();
     const WeaponBehavior* data = weapons != nullptr && weapons->SlotCount() > FpsWeapons::kGrenadeSlot
                                      ? weapons->weaponOrder[FpsWeapons::kGrenadeSlot].Get()

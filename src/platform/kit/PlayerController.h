@@ -93,6 +93,13 @@ public:
         Vec3 point;                // where the round stopped (the range's end for a miss)
     };
 
+    // Where and when the last grenade burst, for the front end's effects.
+    struct BlastReport {
+        std::uint64_t serial = 0;  // rises with every burst
+        double time = -1.0;        // game time of the burst; negative before the first
+        Vec3 point;                // where it lay
+    };
+
     // --- the held input of the next frames ---
     void SetInput(const PlayerInput& input);
     [[nodiscard]] const PlayerInput& Input() const { return input_; }
@@ -126,6 +133,7 @@ public:
     [[nodiscard]] bool IsGrounded() const { return grounded_; }
     [[nodiscard]] const ShotReport& LastShot() const { return lastShot_; }
     [[nodiscard]] const std::array<Grenade, kMaxGrenades>& Grenades() const { return grenades_; }
+    [[nodiscard]] const BlastReport& LastBlast() const { return lastBlast_; }
     // Rounds that left the gun since the level started (a shotgun shell counts once), and pulls
     // of an empty gun with nothing left to load.
     [[nodiscard]] int RoundsFired() const { return roundsFired_; }
@@ -171,6 +179,7 @@ private:
     int dryFires_ = 0;
     float stepTravel_ = 0.0f;  // ground walked since the last footstep
     ShotReport lastShot_;
+    BlastReport lastBlast_;
     std::array<Grenade, kMaxGrenades> grenades_{};
 };
 
