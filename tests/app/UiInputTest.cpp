@@ -69,6 +69,18 @@ struct UiScene {
     platform::UiSlider* slider = nullptr;
 };
 
+// A finger down and up at a canvas point (the harness's window is the canvas).
+void Tap(Harness& h, float x, float y) {
+    for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = 1;
+        event.tfinger.x = x / CanvasLayout::kWidth;
+        event.tfinger.y = y / CanvasLayout::kHeight;
+        h.FrontEnd().HandleEvent(event);
+    }
+}
+
 void Press(Harness& h, float x, float y, Uint8 which, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -88,6 +100,8 @@ TEST(UiInputTest, PointerAndKeyboardReachTheButtonsAsAPlayerWould) {
         {"a click at a button's centre clicks it", [](Harness& h) { h.Click(340, 360); }, {1, 0, 0, 0}},
         {"a click on a button's edge clicks it", [](Harness& h) { h.Click(241, 321); }, {1, 0, 0, 0}},
         {"a click beside every button clicks none", [](Harness& h) { h.Click(490, 360); }, {0, 0, 0, 0}},
+        {"a finger's tap on a button clicks it", [](Harness& h) { Tap(h, 640, 360); }, {0, 1, 0, 0}},
+        {"a finger's tap beside every button clicks none", [](Harness& h) { Tap(h, 490, 360); }, {0, 0, 0, 0}},
         {"a button that is not interactable ignores the click", [](Harness& h) { h.Click(940, 360); }, {0, 0, 0, 0}},
         {"a picture over a button shields it", [](Harness& h) { h.Click(640, 560); }, {0, 0, 0, 0}},
         {"a press released off the button is no click",
