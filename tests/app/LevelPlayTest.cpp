@@ -384,6 +384,33 @@ TEST(LevelPlayTest, EachGunClassLooksItsOwnAndKicksWithEachRound) {
     EXPECT_EQ(h.FrontEnd().View().Gun().Kick(), 0.0f) << "and back at rest";
 }
 
+TEST(LevelPlayTest, AnEnemyWalksWhenItMovesAndRaisesItsRifleToFight) {
+    Harness h;
+    Level level(h, true);
+    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    const auto motion = [&] { return h.FrontEnd().View().Enemies().MotionOf(kOpenEnemy); };
+    h.shot->Render();
+    EXPECT_EQ(motion().walking, 0.0f) << "it stands at the start";
+    EXPECT_EQ(motion().aiming, 0.0f);
+    // Seen, it turns to fight: the rifle comes up.
+    level.Controller().LookAt(platform::YawOf(enemy.Feet() - level.Controller().Feet()), 0.0f);
+    for (int i = 0; i < 12 && enemy.State() != platform::EnemyState::Attack; ++i) {
+        h.Frames(10);
+        h.shot->Render();
+    }
+    ASSERT_EQ(enemy.State(), platform::EnemyState::Attack);
+    h.Frames(20);
+    h.shot->Render();
+    EXPECT_GT(motion().aiming, 0.5f);
+    // Out of its sight it hunts the player down: it walks.
+    level.Controller().Node().position = enemy.Feet() + Vec3{0.0f, 0.0f, -40.0f};
+    for (int i = 0; i < 24 && motion().walking < 0.5f; ++i) {
+        h.Frames(10);
+        h.shot->Render();
+    }
+    EXPECT_GT(motion().walking, 0.5f) << "state " << platform::EnemyStateName(enemy.State());
+}
+
 TEST(LevelPlayTest, AGrenadesBurstIsDrawnWhereItLies) {
     Harness h;
     Level level(h);

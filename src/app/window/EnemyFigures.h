@@ -30,6 +30,16 @@ public:
     void Build(platform::Engine& engine, const SurfaceLooks& looks, const platform::Vec3& eye, float reach,
                const platform::Vec3& right, const platform::Vec3& up, WorldVertices& solid, WorldVertices& glow);
 
+    // How enemy `index` (of the level's enemies) moved when last drawn, for tests: 0 to 1 of a
+    // full stride, and of the rifle raised to the shoulder.
+    struct Motion {
+        float walking = 0.0f;
+        float aiming = 0.0f;
+    };
+    [[nodiscard]] Motion MotionOf(std::size_t index) const {
+        return index < memory_.size() ? Motion{memory_[index].walking, memory_[index].aiming} : Motion{};
+    }
+
 private:
     // What the view remembers of one enemy between frames, to see it move, shoot and be hurt.
     struct Memory {

@@ -64,6 +64,7 @@ public:
               Quality quality, bool flash);
 
     [[nodiscard]] const GunInHand& Gun() const { return gun_; }
+    [[nodiscard]] const EnemyFigures& Enemies() const { return enemies_; }
     [[nodiscard]] const GrenadeEffects& Grenades() const { return grenades_; }
 
 private:
