@@ -1,6 +1,9 @@
 // The front end's tests draw with SDL's offscreen video driver (GL through Mesa's software
 // rasteriser) and its dummy audio driver, so they run without a display or a sound card; one
 // SDL session and one GL context serve them all.
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -13,11 +16,24 @@
 namespace {
 std::unique_ptr<GlDevice> device;
 
+// Every shared library loaded so far stays loaded until the process ends: the GL driver that
+// the context brought in is then still there when LeakSanitizer reports at exit, so it can name
+// the driver's own leaks (and the suppressions of the sanitizer build leave them out).
+void KeepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 class SdlEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         session_ = std::make_unique<SdlSession>(SdlSession::Output::Offscreen);
         device = GlDevice::Offscreen();
+        KeepLoadedLibraries();
     }
     void TearDown() override {
         device.reset();
