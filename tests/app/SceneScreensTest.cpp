@@ -1,6 +1,8 @@
-// Every screen of every shipped scene, drawn offscreen: it draws without an SDL failure, its
-// visible texts fit their rectangles at their font sizes, its visible buttons lie on the
-// canvas, and a mouse click at a reachable button's centre, fed through the window's event
+// Every screen of every shipped scene, drawn offscreen: it draws without a GL or font failure
+// and with every sprite it names, its visible texts fit their rectangles at their font sizes,
+// its visible buttons lie on the canvas, no two visible controls overlap, no text runs over
+// another or over a control, the banner covers none of them (nor, in a level, do the touch
+// controls), and a mouse click at a reachable button's centre, fed through the window's event
 // handling, runs the button. Scenes and screens are whatever the content holds.
 #include <algorithm>
 #include <cctype>

@@ -43,6 +43,8 @@ uniform float uFogOn;
 uniform float uPatternDepth;
 out vec4 fragColour;
 
+// A repeatable pseudo-random number in 0..1 for each cell of the plane (the usual sine hash),
+// and value noise smoothed between the cells.
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
     vec2 i = floor(p);
@@ -63,7 +65,9 @@ float masonry(vec2 uv, vec2 size, float mortar) {
     float joint = min(seam(b.x, mortar * size.y / size.x), seam(b.y, mortar));
     return mix(0.0, 1.0, joint) * (0.85 + 0.15 * hash(floor(b)));
 }
-// 1 bright .. 0 darkest.
+// 1 bright .. 0 darkest, at `uv` metres along the surface (already divided by the material's
+// scale): stone blocks 1.2 x 0.6, bricks 0.3 x 0.1, boards 0.22 wide, panels 1.6 square, paving
+// 1 square, corrugation every 0.2; rock, sand, snow and asphalt are noise at a few sizes.
 float pattern(int kind, vec2 uv) {
     if (kind == 1) return masonry(uv, vec2(1.2, 0.6), 0.06) * (0.8 + 0.2 * noise(uv * 6.0));
     if (kind == 2) return masonry(uv, vec2(0.3, 0.1), 0.12) * (0.85 + 0.15 * noise(uv * 9.0));
