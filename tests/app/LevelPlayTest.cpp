@@ -147,6 +147,10 @@ TEST(LevelPlayTest, EscapeAndPPauseThroughThePauseButtonAndResumeOnThePauseScree
         EXPECT_FALSE(level.Paused());
         EXPECT_EQ(h.Engine().Clock().TimeScale(), 1.0f);
         EXPECT_TRUE(h.FrontEnd().MouseCaptured());
+        // The HUD back in play is no pop-up: it takes no focus, so Enter pauses nothing.
+        h.Tap(SDLK_RETURN);
+        h.Frames(1);
+        EXPECT_FALSE(level.Paused());
     }
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "WindowHarness.h"
+#include "platform/content/ComponentRegistry.h"
+#include "play/ConsoleLookup.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
@@ -153,6 +155,27 @@ TEST(UiInputTest, PointerAndKeyboardReachTheButtonsAsAPlayerWould) {
             EXPECT_TRUE(h.Engine().SelectedObject() != nullptr);
         }
     }
+}
+
+TEST(UiInputTest, APopUpTakesTheFocusAsItOpensAndEnterPressesItsButton) {
+    Harness h;
+    h.AcceptConsent();
+    h.Show("Menu");
+    h.Frames(1);
+    ConsoleLookup lookup(*h.app);
+    platform::SceneNode& popUp = lookup.Node("/Menu/PopUpFailed");
+    const auto* ok = lookup.Node("/Menu/PopUpFailed/Panel/OkButton").GetComponent<platform::UiButton>();
+    ASSERT_FALSE(popUp.ActiveInHierarchy());
+    // Not enough cash for a purchase: the menu opens its pop-up over the screen.
+    const auto* menu = h.app->Registry().FindComponent("Menu");
+    menu->FindMethod("GoToPopUpFaildScreen")->invoke(*h.app->Registry().LiveComponent(h.Engine(), "Menu"), std::monostate{});
+    h.Engine().EndInput();
+    h.Frames(1);
+    ASSERT_TRUE(popUp.ActiveInHierarchy());
+    EXPECT_TRUE(h.FrontEnd().Input().IsFocused(ok));
+    h.Tap(SDLK_RETURN);
+    h.Frames(1);
+    EXPECT_FALSE(popUp.ActiveInHierarchy()) << "Enter pressed its OK";
 }
 
 TEST(UiInputTest, DraggingASliderSetsItsValueAlongTheTrack) {

@@ -62,14 +62,14 @@ std::vector<platform::UiButton*> UiInput::ReachableButtons() const {
     return buttons;
 }
 
-void UiInput::FollowPopUps() {
+void UiInput::FollowPopUps(bool takeFocus) {
     const auto reachable = ReachableButtons();
     const platform::Scene* scene = engine_.ActiveScene();
     auto wasReachable = [&](const platform::UiButton* button) {
         return std::any_of(lastReachable_.begin(), lastReachable_.end(),
                            [button](const platform::Ref<platform::UiButton>& old) { return old.Get() == button; });
     };
-    if (scene == lastScene_ && !lastReachable_.empty()) {
+    if (takeFocus && scene == lastScene_ && !lastReachable_.empty()) {
         const bool someWent = std::any_of(lastReachable_.begin(), lastReachable_.end(), [&](const auto& old) {
             return old.Get() == nullptr || std::find(reachable.begin(), reachable.end(), old.Get()) == reachable.end();
         });

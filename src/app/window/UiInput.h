@@ -54,8 +54,9 @@ public:
     void Reset();
 
     // Looks for a pop-up opened since the last look (see above); the front end calls it after
-    // each frame and each input.
-    void FollowPopUps();
+    // each frame. With `takeFocus` false it only notes what is reachable: while a level is being
+    // played its HUD coming back (from the pause screen) is no pop-up.
+    void FollowPopUps(bool takeFocus = true);
     // Clicks the reachable button that one of whose handlers is `handler` ("Type.Method"), as
     // a press of it would, and focuses it. Returns whether there was one.
     bool PressButtonBoundTo(std::string_view handler);

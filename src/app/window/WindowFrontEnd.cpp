@@ -173,7 +173,7 @@ void WindowFrontEnd::Step(double measuredSeconds) {
     controls_.Update();
     engine.Frame(step);
     controls_.AfterFrame(step);
-    input_.FollowPopUps();
+    input_.FollowPopUps(!controls_.Playing());
 }
 
 void WindowFrontEnd::Draw() {
