@@ -174,7 +174,13 @@ TEST(SceneScreensTest, NoTwoVisibleControlsOverlapTextsRunOverNoneAndTheBannerCo
         // A quest's reward waits, so the menu's header shows its pill.
         h.Engine().Prefs().SetInt(StaticKey::QuestCompletedKey(0), 1);
         EstablishAsTheMenuDoes(h, c);
-        h.Frames(90);  // the banner, asked for as the scene starts, comes on screen
+        // The banner the menu asks for stays up in every scene after it.
+        const auto* ads = h.app->Registry().FindComponent("AdsManager");
+        if (platform::Component* manager = h.app->Registry().LiveComponent(h.Engine(), "AdsManager"); ads != nullptr && manager != nullptr) {
+            ads->FindMethod("ShowBanner")->invoke(*manager, std::monostate{});
+            h.Engine().EndInput();
+        }
+        h.Frames(90);  // the banner comes on screen
         for (const bool touchSeen : {false, true}) {
             SCOPED_TRACE(Describe(c) + (touchSeen ? " (touch controls shown)" : ""));
             const auto rig = LevelRig::Find(h.Engine());
@@ -247,7 +253,9 @@ TEST(SceneScreensTest, NoTwoVisibleControlsOverlapTextsRunOverNoneAndTheBannerCo
                 }
             }
             Box banner;
-            if (h.FrontEnd().Ads().BannerBox(banner)) {
+            if (!h.FrontEnd().Ads().BannerBox(banner)) {
+                ADD_FAILURE() << "no banner to check the screen against";
+            } else {
                 for (const auto& pieces : {controls, inks}) {
                     for (const Piece& piece : pieces) {
                         if (Overlap(banner, piece.box)) {
