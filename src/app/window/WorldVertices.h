@@ -19,7 +19,6 @@ public:
         int pattern = 0;
         float glow = 0.0f;
     };
-    static constexpr int kFloatsPerVertex = 14;
 
     void Clear() { floats_.clear(); }
     [[nodiscard]] std::span<const float> Floats() const { return floats_; }
