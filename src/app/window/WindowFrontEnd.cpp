@@ -41,7 +41,13 @@ WindowFrontEnd::WindowFrontEnd(GameApp& app, const GlDevice& device, const Asset
       controls_(app.GetEngine()),
       touch_(controls_),
       view_(device),
-      ads_(app.Ads()) {}
+      ads_(app.Ads()) {
+    // A scene that could not be loaded sends the player back to the menu (or ends the game);
+    // the window says so in a line, the file and the fault are in the log.
+    app_.SetLoadFailureListener([this](const std::string& line) { ShowNotice(line.substr(0, line.find(": ")), kNoticeSeconds); });
+}
+
+WindowFrontEnd::~WindowFrontEnd() { app_.SetLoadFailureListener(nullptr); }
 
 void WindowFrontEnd::SetOutputSize(int width, int height) {
     outputW_ = std::max(width, 1);
@@ -177,8 +183,33 @@ void WindowFrontEnd::Step(double measuredSeconds) {
     }
     controls_.Update();
     engine.Frame(step);
+    noticeSeconds_ = std::max(0.0, noticeSeconds_ - step);
     controls_.AfterFrame(step);
     input_.FollowPopUps(!controls_.Playing());
+}
+
+void WindowFrontEnd::ShowNotice(std::string text, double seconds) {
+    notice_ = std::move(text);
+    noticeSeconds_ = seconds;
+}
+
+std::string WindowFrontEnd::NoticeText() const {
+    if (noticeSeconds_ > 0.0) return notice_;
+    if (!app_.GetEngine().LastCommitSucceeded()) return kUnsavedNotice;
+    return {};
+}
+
+void WindowFrontEnd::DrawNotice() {
+    const std::string text = NoticeText();
+    if (text.empty()) return;
+    // A strip across the upper middle of the canvas, clear of the HUD's top line and of the
+    // edges a banner takes.
+    constexpr Box kNoticeBox{190.0f, 140.0f, 900.0f, 52.0f};
+    constexpr float kNoticePixels = 26.0f;
+    const Box box = layout_.ToScreen(kNoticeBox);
+    painter_.FillBox(box, platform::Color{0.08f, 0.08f, 0.1f, 0.85f});
+    painter_.DrawText(text, box, static_cast<int>(std::lround(kNoticePixels * layout_.Scale())),
+                      platform::Color{1.0f, 0.45f, 0.35f, 1.0f}, 0);
 }
 
 void WindowFrontEnd::Draw() {
@@ -206,6 +237,7 @@ void WindowFrontEnd::Draw() {
     if (playing && (rig->playerPart == nullptr || !rig->playerPart->crosshairObj)) DrawCrosshair();
     if (playing) touch_.Draw(canvas_, painter_, layout_);
     ads_.Draw(painter_, layout_, VideoGrant());
+    DrawNotice();
     canvas_.Flush();
     if (std::string errors = device_.TakeErrors(); !errors.empty()) painter_.Problems().push_back(std::move(errors));
 }

@@ -44,6 +44,7 @@ public:
     // Draws with `device`, whose context must be current whenever this is used. Throws
     // std::runtime_error when no font can be found or opened.
     WindowFrontEnd(GameApp& app, const GlDevice& device, const AssetFolders& assets);
+    ~WindowFrontEnd();
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
@@ -67,6 +68,15 @@ public:
     [[nodiscard]] TouchControls& Touch() { return touch_; }
     [[nodiscard]] AdOverlay& Ads() { return ads_; }
     [[nodiscard]] const FirstPersonView& View() const { return view_; }
+    // A line for the player over everything else for `seconds` (a level that could not be
+    // loaded), replacing the one showing.
+    void ShowNotice(std::string text, double seconds);
+    // The line showing now: the notice, or while the profile's writes are refused "progress could
+    // not be saved" (the engine tries again every frame); empty for none.
+    [[nodiscard]] std::string NoticeText() const;
+    static constexpr const char* kUnsavedNotice = "progress could not be saved";
+    static constexpr double kNoticeSeconds = 6.0;
+
     // The texts the full-screen advert shows now (empty without one), its reward as the game
     // grants it.
     [[nodiscard]] std::vector<std::string> AdvertLines() const;
@@ -77,6 +87,7 @@ private:
     bool PauseKey(const SDL_Event& event);
     void HandleFinger(const SDL_Event& event);
     void DrawCrosshair();
+    void DrawNotice();
     // What the rewarded video on screen will earn, as AdOverlay says it.
     [[nodiscard]] std::string VideoGrant() const;
 
@@ -95,6 +106,8 @@ private:
     FirstPersonView view_;
     AdOverlay ads_;
     CanvasLayout layout_ = CanvasLayout::Fit(1280, 720);
+    std::string notice_;
+    double noticeSeconds_ = 0.0;
     bool pointerFreed_ = false;
     bool touchMode_ = false;        // the last pointer was a finger
     bool uiFingerDown_ = false;     // a finger taps the UI
