@@ -106,6 +106,11 @@ public:
     // Runs the creation step of every component of the tree not yet created (tree order).
     void RunCreationSteps(SceneNode& root);
 
+    // Changes whenever the tree does (an object activated, deactivated, added, moved, given a
+    // component or destroyed, or the scene switched): what lays objects out by the tree can
+    // tell that it has nothing to do.
+    [[nodiscard]] std::uint64_t TreeVersion() const { return treeVersion_; }
+
     // Every live component in frame order (persistent objects first, then the scene's).
     void ForEachComponent(const std::function<void(Component&)>& visit) const;
     template <class T>
@@ -179,7 +184,10 @@ private:
     // An object was activated, deactivated, added, moved, given a component or destroyed, or
     // the scene changed: the frame's lists are built again before they are next used, and the
     // every-frame steps under way check each component from here on.
-    void MarkTreeChanged() { listsStale_ = true; }
+    void MarkTreeChanged() {
+        listsStale_ = true;
+        ++treeVersion_;
+    }
     // Builds the frame's lists again if the tree changed since they were built.
     void RefreshFrameLists();
     // After start steps ran: the started join the every-frame list, in the order of the tree.
@@ -222,6 +230,7 @@ private:
     std::vector<Component*> waitingToStart_;
     std::vector<Component*> updating_;
     bool listsStale_ = true;
+    std::uint64_t treeVersion_ = 0;
     std::vector<std::function<void(double)>> frameListeners_;
     std::vector<std::function<void()>> sceneChangedListeners_;
     struct FrameHold {
