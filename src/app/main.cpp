@@ -1,120 +1,16 @@
 // fpsgame: the game. `fpsgame play` opens the window, `fpsgame shot` draws one screen to a
 // PNG without a display, `fpsgame run SCRIPT` plays a script of console commands headless;
 // `fpsgame` alone opens the window where a display exists, else the console interactively.
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+// The window and `shot` are the program beside this one (see WindowProgram.h); nothing here
+// loads SDL.
 #include <fstream>
 #include <iostream>
-#include <memory>
 
 #include <CLI/CLI.hpp>
 
-#include "app/window/AssetFolders.h"
-#include "app/window/GameWindow.h"
-#include "app/window/OffscreenShot.h"
-#include "app/window/SdlSession.h"
-#include "platform/sound/SdlMixerBackend.h"
-#include "play/GameApp.h"
+#include "app/CommandLine.h"
+#include "app/WindowProgram.h"
 #include "play/ScriptConsole.h"
-
-namespace {
-struct CommonOptions {
-    std::string profile;
-    bool fresh = false;
-    std::string content;
-    std::uint64_t seed = 1;
-};
-
-void AddCommonOptions(CLI::App& command, CommonOptions& options) {
-    auto* profile = command.add_option("--profile", options.profile, "profile database file");
-    auto* fresh = command.add_flag("--fresh", options.fresh, "play on a new profile kept in memory only");
-    profile->excludes(fresh);
-    command.add_option("--content", options.content, "content folder (build list, scenes, config)");
-    command.add_option("--seed", options.seed, "seed of the game's random numbers");
-}
-
-std::filesystem::path ContentDir(const CommonOptions& options) {
-    return options.content.empty() ? GameApp::DefaultContentDir() : std::filesystem::path(options.content);
-}
-
-// The game wired but not started, so a front end can put its services in first.
-std::unique_ptr<GameApp> MakeGame(const CommonOptions& options,
-                                  std::unique_ptr<platform::SoundBackend> soundBackend = nullptr) {
-    GameApp::Options appOptions;
-    appOptions.soundBackend = std::move(soundBackend);
-    if (!options.profile.empty()) appOptions.profile = options.profile;
-    appOptions.freshProfile = options.fresh;
-    appOptions.contentDir = ContentDir(options);
-    appOptions.seed = options.seed;
-    return std::make_unique<GameApp>(std::move(appOptions));
-}
-
-std::unique_ptr<GameApp> StartGame(const CommonOptions& options) {
-    auto app = MakeGame(options);
-    app->Start();
-    return app;
-}
-
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-}
-
-int Play(const CommonOptions& options) {
-    SdlSession session(SdlSession::Output::Display);
-    const AssetFolders assets = AssetFolders::For(ContentDir(options));
-    auto mixer = std::make_unique<platform::SdlMixerBackend>(assets.sounds);
-    if (!mixer->IsOpen()) std::cerr << "fpsgame: no sound: " << mixer->OpenError() << '\n';
-    auto app = MakeGame(options, std::move(mixer));
-    return GameWindow::Run(*app, assets);
-}
-
-struct ShotOptions {
-    CommonOptions common;
-    std::string scene;
-    std::string script;
-    double waitSeconds = 30.0;
-    std::string out;
-};
-
-// Starts the game offscreen, runs the script, brings scene NAME up (waiting for it, then
-// loading it at once), and saves one frame.
-int Shot(const ShotOptions& options) {
-    SdlSession session(SdlSession::Output::Offscreen);
-    auto app = StartGame(options.common);
-    platform::Engine& engine = app->GetEngine();
-    OffscreenShot shot(*app, AssetFolders::For(ContentDir(options.common)));
-    int scriptResult = 0;
-    if (!options.script.empty()) {
-        std::ifstream in(options.script);
-        if (!in) {
-            std::cerr << "cannot read script " << options.script << '\n';
-            return 2;
-        }
-        ScriptConsole console(*app, std::cout);
-        scriptResult = console.RunScript(in);
-        if (scriptResult == 2) return 2;
-    }
-    if (!engine.Loader().HasScene(options.scene)) {
-        std::cerr << "no scene named " << options.scene << " in the build\n";
-        return 2;
-    }
-    const long long frames = std::llround(std::max(0.0, options.waitSeconds) * 60.0);
-    for (long long i = 0; i < frames && engine.Loader().ActiveSceneName() != options.scene; ++i) engine.Frame();
-    if (engine.Loader().ActiveSceneName() != options.scene) {
-        engine.Loader().LoadScene(options.scene);
-        engine.EndInput();
-    }
-    // One frame, so that what the scene sets up before its first frame shows.
-    engine.Frame();
-    shot.SavePng(options.out);
-    return scriptResult;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"fpsgame: a first-person shooter (window where a display exists, else the console)"};
@@ -127,17 +23,11 @@ int main(int argc, char** argv) {
     AddCommonOptions(*run, runOptions);
     run->add_option("SCRIPT", script, "script file")->required();
 
+    // Read here as well, so that a mistake in them is reported before the window's program starts.
     CommonOptions playOptions;
-    CLI::App* play = cli.add_subcommand("play", "play in a window (the default where a display exists)");
-    AddCommonOptions(*play, playOptions);
-
+    CLI::App* play = AddPlayCommand(cli, playOptions);
     ShotOptions shotOptions;
-    CLI::App* shot = cli.add_subcommand("shot", "draw one screen of the game to a PNG file, no display needed");
-    AddCommonOptions(*shot, shotOptions.common);
-    shot->add_option("--scene", shotOptions.scene, "the scene to show")->required();
-    shot->add_option("--script", shotOptions.script, "console commands to run first");
-    shot->add_option("--wait", shotOptions.waitSeconds, "seconds of frames to wait for the scene before loading it (30)");
-    shot->add_option("OUT", shotOptions.out, "the PNG file to write")->required();
+    CLI::App* shot = AddShotCommand(cli, shotOptions);
 
     CLI11_PARSE(cli, argc, argv);
 
@@ -153,9 +43,8 @@ int main(int argc, char** argv) {
             }
             return console.RunScript(in);
         }
-        if (play->parsed()) return Play(playOptions);
-        if (shot->parsed()) return Shot(shotOptions);
-        if (HasDisplay()) return Play(interactiveOptions);
+        if (play->parsed() || shot->parsed()) return RunWindowProgram(argv);
+        if (HasDisplay()) return RunWindowProgram(argv, "play");
         auto app = StartGame(interactiveOptions);
         ScriptConsole console(*app, std::cout);
         std::cout << "fpsgame console: 'screen' shows the screen, 'press N' presses button [N], 'wait S' lets "

@@ -1,0 +1,56 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <utility>
+
+void AddCommonOptions(CLI::App& command, CommonOptions& options) {
+    auto* profile = command.add_option("--profile", options.profile, "profile database file");
+    auto* fresh = command.add_flag("--fresh", options.fresh, "play on a new profile kept in memory only");
+    profile->excludes(fresh);
+    command.add_option("--content", options.content, "content folder (build list, scenes, config)");
+    command.add_option("--seed", options.seed, "seed of the game's random numbers");
+}
+
+std::filesystem::path ContentDir(const CommonOptions& options) {
+    return options.content.empty() ? GameApp::DefaultContentDir() : std::filesystem::path(options.content);
+}
+
+std::unique_ptr<GameApp> MakeGame(const CommonOptions& options, std::unique_ptr<platform::SoundBackend> soundBackend) {
+    GameApp::Options appOptions;
+    appOptions.soundBackend = std::move(soundBackend);
+    if (!options.profile.empty()) appOptions.profile = options.profile;
+    appOptions.freshProfile = options.fresh;
+    appOptions.contentDir = ContentDir(options);
+    appOptions.seed = options.seed;
+    return std::make_unique<GameApp>(std::move(appOptions));
+}
+
+std::unique_ptr<GameApp> StartGame(const CommonOptions& options) {
+    auto app = MakeGame(options);
+    app->Start();
+    return app;
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+CLI::App* AddPlayCommand(CLI::App& cli, CommonOptions& options) {
+    CLI::App* play = cli.add_subcommand("play", "play in a window (the default where a display exists)");
+    AddCommonOptions(*play, options);
+    return play;
+}
+
+CLI::App* AddShotCommand(CLI::App& cli, ShotOptions& options) {
+    CLI::App* shot = cli.add_subcommand("shot", "draw one screen of the game to a PNG file, no display needed");
+    AddCommonOptions(*shot, options.common);
+    shot->add_option("--scene", options.scene, "the scene to show")->required();
+    shot->add_option("--script", options.script, "console commands to run first");
+    shot->add_option("--wait", options.waitSeconds, "seconds of frames to wait for the scene before loading it (30)");
+    shot->add_option("OUT", options.out, "the PNG file to write")->required();
+    return shot;
+}

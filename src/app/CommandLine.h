@@ -1,0 +1,43 @@
+#pragma once
+
+// The command line that `fpsgame` and `fpsgame-window` share: the options every command takes
+// and the window's two commands, so that both programs read a command line alike.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/sound/SoundBackend.h"
+#include "play/GameApp.h"
+
+struct CommonOptions {
+    std::string profile;
+    bool fresh = false;
+    std::string content;
+    std::uint64_t seed = 1;
+};
+
+void AddCommonOptions(CLI::App& command, CommonOptions& options);
+[[nodiscard]] std::filesystem::path ContentDir(const CommonOptions& options);
+
+// The game wired but not started, so a front end can put its services in first.
+[[nodiscard]] std::unique_ptr<GameApp> MakeGame(const CommonOptions& options,
+                                                std::unique_ptr<platform::SoundBackend> soundBackend = nullptr);
+[[nodiscard]] std::unique_ptr<GameApp> StartGame(const CommonOptions& options);
+
+// Whether a display exists to open a window on (DISPLAY or WAYLAND_DISPLAY set).
+[[nodiscard]] bool HasDisplay();
+
+struct ShotOptions {
+    CommonOptions common;
+    std::string scene;
+    std::string script;
+    double waitSeconds = 30.0;
+    std::string out;
+};
+
+// `play` (the window) and `shot` (one screen to a PNG), with their options.
+CLI::App* AddPlayCommand(CLI::App& cli, CommonOptions& options);
+CLI::App* AddShotCommand(CLI::App& cli, ShotOptions& options);
