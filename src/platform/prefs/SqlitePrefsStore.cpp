@@ -292,8 +292,10 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 }
 
 void SqlitePrefsStore::CloseDatabase() {
-    sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
+    for (sqlite3_stmt** statement : {&begin_, &commit_, &upsert_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -329,6 +331,8 @@ void SqlitePrefsStore::OpenExisting() {
         // Takes the write lock now, so a second instance is turned away at its open, not at its
         // first commit.
         Execute(db_, path_, "BEGIN IMMEDIATE; COMMIT");
+        begin_ = Prepare(db_, path_, "BEGIN IMMEDIATE", SQLITE_PREPARE_PERSISTENT).release();
+        commit_ = Prepare(db_, path_, "COMMIT", SQLITE_PREPARE_PERSISTENT).release();
         upsert_ = Prepare(db_, path_, kUpsert, SQLITE_PREPARE_PERSISTENT).release();
         // Folds in what an earlier session left in the log, then writes the log once (a value it
         // holds already): the first write of a log syncs its header, and that wait belongs to
@@ -478,8 +482,9 @@ bool SqlitePrefsStore::HasPendingWrites() const {
 }
 
 void SqlitePrefsStore::MarkPending(std::string_view key) {
-    if (pending_.find(key) == pending_.end()) {
-        pending_.emplace(key);
+    const MemoryPrefsStore::Map::value_type* entry = values_.FindEntry(key);
+    if (std::find(pending_.begin(), pending_.end(), entry) == pending_.end()) {
+        pending_.push_back(entry);
     }
 }
 
@@ -535,7 +540,7 @@ void SqlitePrefsStore::FoldLog() {
 bool SqlitePrefsStore::WritePending() {
     const auto fail = [this](std::string_view step) {
         const std::string detail = sqlite3_errmsg(db_);
-        sqlite3_reset(upsert_);
+        for (sqlite3_stmt* statement : {begin_, commit_, upsert_}) sqlite3_reset(statement);
         // A failed COMMIT may have ended the transaction already.
         if (sqlite3_get_autocommit(db_) == 0) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -544,25 +549,30 @@ bool SqlitePrefsStore::WritePending() {
                         step, detail, pending_.size(), path_.native()));
         return false;
     };
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // Runs a statement that returns no rows and readies it for the next time.
+    const auto stepOnce = [](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    };
+    if (!stepOnce(begin_)) {
         return fail("begin");
     }
-    for (const std::string& key : pending_) {
-        const MemoryPrefsStore::Value* value = values_.Find(key);
+    for (const MemoryPrefsStore::Map::value_type* entry : pending_) {
+        const std::string& key = entry->first;
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int* i = std::get_if<int>(value)) {
+        if (const int* i = std::get_if<int>(&entry->second)) {
             sqlite3_bind_int(upsert_, 2, kKindInt);
             sqlite3_bind_int(upsert_, 3, *i);
         } else {
             sqlite3_bind_int(upsert_, 2, kKindFloat);
-            sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(*value)));
+            sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(entry->second)));
         }
-        if (sqlite3_step(upsert_) != SQLITE_DONE) {
+        if (!stepOnce(upsert_)) {
             return fail("write");
         }
-        sqlite3_reset(upsert_);
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!stepOnce(commit_)) {
         return fail("commit");
     }
     return true;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/prefs/LogSyncer.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -118,8 +118,11 @@ private:
     std::filesystem::path path_;
     Options options_;
     MemoryPrefsStore values_;
-    std::set<std::string, std::less<>> pending_;
+    // The entries of values_ written since the last commit, each once; a frame writes a handful.
+    std::vector<const MemoryPrefsStore::Map::value_type*> pending_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::unique_ptr<LogSyncer> syncer_;
     // Frames in the log after the last commit (SQLite's write-ahead-log hook tells).
