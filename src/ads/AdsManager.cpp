@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 
+#include <utility>
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -138,7 +140,9 @@ void AdsManager::RequestInterstitial() {
 }
 
 void AdsManager::RequestRewarded() {
-    rewardedAd.reset();
+    // The one that just closed stays until the next takes its place: a reward its network
+    // delivers after the close still reaches the game.
+    closedRewardedAd_ = std::move(rewardedAd);
     rewardedAd = std::make_unique<platform::ads::RewardedAd>(Client(), AdmobRewarded_Key);
     rewardedAd->OnAdLoaded.Add([this] { HandleRewardedAdLoaded(); });
     rewardedAd->OnAdFailedToLoad.Add([this](const AdError& error) { HandleRewardedAdFailedToLoad(error); });
@@ -267,14 +271,22 @@ void AdsManager::HandleRewardedAdFailedToLoad(const AdError& error) {
     GetEngine().GetLog().Write("HandleRewardedAdFailedToLoad event received with message: " + error.message);
 }
 
-void AdsManager::HandleRewardedAdOpening() { GetEngine().GetLog().Write("HandleRewardedAdOpening event received"); }
+void AdsManager::HandleRewardedAdOpening() {
+    rewardOwed_ = true;
+    GetEngine().GetLog().Write("HandleRewardedAdOpening event received");
+}
 
 void AdsManager::HandleRewardedAdFailedToShow(const AdError&) { isRewardAvailable = false; }
 
 void AdsManager::HandleUserEarnedReward(const platform::ads::Reward& reward) {
     GetEngine().GetLog().Write("HandleRewardedAdRewarded event received for " + DecimalText(reward.amount) + " " +
                                reward.type);
+    if (!std::exchange(rewardOwed_, false)) {
+        GetEngine().GetLog().Write("Reward already granted for this video: not granted again");
+        return;
+    }
     GetEngine().GetLog().Write("Reward Earn");
+    ++rewardsGranted;
     AllRewardedAds_Success();
 }
 

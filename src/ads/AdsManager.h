@@ -51,6 +51,7 @@ public:
     platform::Ref<platform::SceneNode> GDPR;          // the consent panel, designer-set
     bool isRewardAvailable = false;                    // a rewarded video has loaded
     bool isBannerShow = false;                         // the banner has loaded
+    int rewardsGranted = 0;                            // rewarded videos' rewards granted so far
 
     // --- button handlers and the game's calls ---
     void AcceptPolicy();
@@ -116,4 +117,8 @@ private:
     std::unique_ptr<platform::ads::BannerView> bannerView;  // made by the first ShowBanner after consent
     std::unique_ptr<platform::ads::InterstitialAd> interstitial;  // replaced at every request
     std::unique_ptr<platform::ads::RewardedAd> rewardedAd;        // replaced at every request
+    // A rewarded video opened and has not granted its reward yet: a network that delivers the
+    // reward twice, or again after the close, grants it once all the same.
+    bool rewardOwed_ = false;
+    std::unique_ptr<platform::ads::RewardedAd> closedRewardedAd_;  // the video before rewardedAd
 };

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <utility>
 
 void AddCommonOptions(CLI::App& command, CommonOptions& options) {
@@ -29,6 +30,17 @@ std::unique_ptr<GameApp> StartGame(const CommonOptions& options) {
     auto app = MakeGame(options);
     app->Start();
     return app;
+}
+
+int EndOfGame(GameApp& app, int result) {
+    if (const std::size_t lost = app.StoreProfile(); lost > 0) {
+        std::cerr << "fpsgame: progress could not be saved: " << lost << (lost == 1 ? " write" : " writes")
+                  << " lost: " << app.ProfilePath() << '\n';
+        return kProgressLostExit;
+    }
+    if (app.StoppedFor().empty()) return result;
+    std::cerr << "fpsgame: " << app.StoppedFor() << '\n';
+    return 3;
 }
 
 bool HasDisplay() {

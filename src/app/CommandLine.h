@@ -27,6 +27,15 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options);
                                                 std::unique_ptr<platform::SoundBackend> soundBackend = nullptr);
 [[nodiscard]] std::unique_ptr<GameApp> StartGame(const CommonOptions& options);
 
+// Exit code when profile writes could not be stored by the end of the game.
+constexpr int kProgressLostExit = 4;
+
+// How a game ends: what the profile still holds unstored is stored, with a bounded wait for a
+// storage that refuses (then the writes lost are counted and the code says so); a game stopped
+// for a scene it could not load ends with the start's failure code; else the front end's code.
+// One line on standard error says what went wrong.
+[[nodiscard]] int EndOfGame(GameApp& app, int result);
+
 // Whether a display exists to open a window on (DISPLAY or WAYLAND_DISPLAY set).
 [[nodiscard]] bool HasDisplay();
 

@@ -25,7 +25,8 @@ int Play(const CommonOptions& options) {
     auto mixer = std::make_unique<platform::SdlMixerBackend>(assets.sounds);
     if (!mixer->IsOpen()) std::cerr << "fpsgame: no sound: " << mixer->OpenError() << '\n';
     auto app = MakeGame(options, std::move(mixer));
-    return GameWindow::Run(*app, assets);
+    app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
+    return EndOfGame(*app, GameWindow::Run(*app, assets));
 }
 
 // Starts the game offscreen, runs the script, brings scene NAME up (waiting for it, then

@@ -19,7 +19,8 @@ platform::TimedRoutine LoadAsynchronously(platform::Engine& engine, std::string 
 platform::TimedRoutine ShowLoadProgress(std::shared_ptr<const platform::AsyncSceneLoad> load,
                                         platform::Ref<platform::UiImage> progress,
                                         platform::Ref<platform::UiText> label) {
-    while (!load->IsDone()) {
+    // A load that failed never finishes: the game has been told and sends the player elsewhere.
+    while (!load->IsDone() && !load->Failed()) {
         const float shown = ShownProgress(load->Progress());
         // A widget gone (or never set) is skipped: the load itself must still go through.
         if (platform::UiImage* image = progress.Get()) image->SetFillAmount(shown);

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] const std::string& Word(std::size_t i) const { return line_.Word(i); }
     [[nodiscard]] double Number(std::size_t i, const char* what) const { return ParseNumber(Word(i), what); }
     [[nodiscard]] long long Count(std::size_t i, const char* what) const { return ParseCount(Word(i), what); }
+    [[nodiscard]] int Index(std::size_t i, const char* what) const { return ParseIndex(Word(i), what); }
+    [[nodiscard]] double Seconds(std::size_t i, const char* what) const { return ParseSeconds(Word(i), what); }
+    [[nodiscard]] long long FrameCount(std::size_t i, const char* what) const { return ParseFrames(Word(i), what); }
 
     // The line must have exactly / at least this many words, the verb counted; else its usage.
     void Need(std::size_t words) const;

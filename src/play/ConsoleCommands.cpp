@@ -2,6 +2,7 @@
 // functions above it. The README's "Scripted runs" table documents the same commands.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <variant>
 
@@ -37,22 +38,22 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text + ".";
 }
 
+// A game that quits (the player's choice, or a scene it could not load) runs no more frames.
 void RunFrames(platform::Engine& engine, long long count) {
-    for (long long i = 0; i < count; ++i) engine.Frame();
+    for (long long i = 0; i < count && !engine.App().QuitRequested(); ++i) engine.Frame();
 }
 
 // ------------------------------------------------------------------ running the game
 
 std::string Frames(CommandCall& c) {
     c.Need(2);
-    RunFrames(c.Engine(), c.Count(1, "the frame count"));
+    RunFrames(c.Engine(), c.FrameCount(1, "the frame count"));
     return {};
 }
 
 std::string Wait(CommandCall& c) {
     c.Need(2);
-    const double seconds = c.Number(1, "the wait");
-    if (seconds < 0) throw ScriptError{"the wait must not be negative"};
+    const double seconds = c.Seconds(1, "the wait");
     RunFrames(c.Engine(), std::llround(seconds * 60.0));
     return {};
 }
@@ -60,9 +61,10 @@ std::string Wait(CommandCall& c) {
 std::string UntilScene(CommandCall& c) {
     if (c.Size() != 2 && c.Size() != 3) c.FailUsage();
     platform::Engine& engine = c.Engine();
-    const double limit = c.Size() == 3 ? c.Number(2, "the time limit") : 30.0;
+    const double limit = c.Size() == 3 ? c.Seconds(2, "the time limit") : 30.0;
     const long long maxFrames = std::llround(limit * 60.0);
     for (long long i = 0; engine.Loader().ActiveSceneName() != c.Word(1); ++i) {
+        if (engine.App().QuitRequested()) break;
         if (i >= maxFrames) {
             throw ScriptError{fmt::format("scene {} not reached within {} s (showing {})", c.Word(1),
                                           platform::FormatFloat(limit), engine.Loader().ActiveSceneName())};
@@ -174,7 +176,13 @@ std::string SetPref(CommandCall& c) {
         }
         prefs.SetInt(c.Word(1), static_cast<int>(value));
     } else if (c.Word(2) == "float") {
-        prefs.SetFloat(c.Word(1), static_cast<float>(c.Number(3, "the value")));
+        // A value no float can hold would be stored as infinity, which no profile keeps.
+        const double value = c.Number(3, "the value");
+        if (std::abs(value) > std::numeric_limits<float>::max()) {
+            throw ScriptError{fmt::format("a float value must be no larger than {} either way, got \"{}\"",
+                                          std::numeric_limits<float>::max(), c.Word(3))};
+        }
+        prefs.SetFloat(c.Word(1), static_cast<float>(value));
     } else {
         c.FailUsage();
     }
@@ -197,7 +205,7 @@ std::string SceneNames(GameApp& app) {
 
 std::string KitKill(CommandCall& c) {
     c.Need(6);
-    const auto index = static_cast<std::size_t>(c.Count(2, "the enemy index"));
+    const int index = c.Index(2, "the enemy index");
     const auto distance = static_cast<float>(c.Number(4, "the distance"));
     SceneNode* killer = nullptr;
     if (c.Word(5) != "-") {
@@ -228,9 +236,8 @@ std::string KitLook(CommandCall& c) {
 
 std::string KitAimAt(CommandCall& c) {
     if (c.Size() != 3 && c.Size() != 4) c.FailUsage();
-    const auto index = c.Count(2, "the enemy index");
-    if (index > 1'000'000) throw ScriptError{"the enemy index is out of range"};
-    platform::FpsRig::AimAtEnemy(c.Engine(), static_cast<int>(index), c.Size() == 4 ? c.Word(3) : std::string{});
+    const int index = c.Index(2, "the enemy index");
+    platform::FpsRig::AimAtEnemy(c.Engine(), index, c.Size() == 4 ? c.Word(3) : std::string{});
     return {};
 }
 
@@ -242,8 +249,7 @@ std::string KitReload(CommandCall& c) {
 
 std::string KitSwitch(CommandCall& c) {
     c.Need(3);
-    const auto slot = c.Count(2, "the slot");
-    if (slot > 1'000'000 || !platform::FpsRig::Controller(c.Engine()).SwitchTo(static_cast<int>(slot))) {
+    if (!platform::FpsRig::Controller(c.Engine()).SwitchTo(c.Index(2, "the slot"))) {
         throw ScriptError{fmt::format("slot {} holds no weapon the player owns", c.Word(2))};
     }
     return {};
@@ -277,7 +283,7 @@ std::string KitMove(CommandCall& c) {
     if (std::abs(input.forward) > 1.0f || std::abs(input.strafe) > 1.0f) {
         throw ScriptError{"the forward and strafe amounts are -1 up to 1"};
     }
-    HoldInput(c, input, c.Number(4, "the time"));
+    HoldInput(c, input, c.Seconds(4, "the time"));
     return {};
 }
 
@@ -286,11 +292,14 @@ std::string KitFire(CommandCall& c) {
     if (c.Size() == 3) {
         platform::PlayerInput input;
         input.fire = true;
-        HoldInput(c, input, c.Number(2, "the time"));
+        HoldInput(c, input, c.Seconds(2, "the time"));
         return {};
     }
     // One round: as soon as the gun allows, and at least one frame.
     platform::Engine& engine = c.Engine();
+    if (engine.Clock().TimeScale() == 0.0f) {
+        throw ScriptError{"the level stands still (paused or over): no round can leave the gun"};
+    }
     platform::FpsRig::Controller(engine).FireOnce();
     for (long long frame = 0; frame < kMaxShotWaitFrames; ++frame) {
         engine.Frame();
@@ -316,7 +325,7 @@ std::string KitEnemies(CommandCall& c) {
 
 std::string KitEnemy(CommandCall& c) {
     c.Need(3);
-    const auto index = static_cast<std::size_t>(c.Count(2, "the enemy index"));
+    const auto index = static_cast<std::size_t>(c.Index(2, "the enemy index"));
     const auto statuses = platform::FpsRig::EnemyStatuses(c.Engine());
     if (index >= statuses.size()) {
         throw ScriptError{fmt::format("enemy {} is outside the level's enemies ({})", index,
@@ -357,6 +366,19 @@ std::string AdsFill(CommandCall& c) {
     }
     if (c.Word(3) != "on" && c.Word(3) != "off") c.FailUsage();
     c.App().Ads().Network().SetFill(kind, c.Word(3) == "on");
+    return {};
+}
+
+std::string AdsReward(CommandCall& c) {
+    c.Need(3);
+    auto& network = c.App().Ads().Network();
+    if (c.Word(2) == "twice") {
+        network.DeliverNextRewardTwice();
+    } else if (c.Word(2) == "late") {
+        network.DeliverNextRewardLate();
+    } else {
+        c.FailUsage();
+    }
     return {};
 }
 
@@ -439,7 +461,7 @@ std::string Volumes(CommandCall& c) {
 
 std::string KitWeapon(CommandCall& c) {
     c.Need(3);
-    const auto state = platform::FpsRig::WeaponState(c.Engine(), static_cast<int>(c.Count(2, "the slot")));
+    const auto state = platform::FpsRig::WeaponState(c.Engine(), c.Index(2, "the slot"));
     return fmt::format("{} {} {}", Bool(state.owned), state.ammo, state.clip);
 }
 
@@ -478,6 +500,8 @@ constexpr ConsoleCommand kCommands[] = {
      "hold the trigger for SECONDS of frames; alone, one round as soon as the gun allows", KitFire},
     {"ads", "fill", Kind::Input, "ads fill banner|interstitial|rewarded on|off",
      "make the network's loads of that kind succeed or fail", AdsFill},
+    {"ads", "reward", Kind::Input, "ads reward twice|late",
+     "the next rewarded video watched to its end delivers its reward twice, or after it closes", AdsReward},
     {"ads", "finish", Kind::Input, "ads finish",
      "the advert on screen runs to its end (a rewarded one earns its reward)",
      [](CommandCall& c) { return AdsEnd(c, true); }},

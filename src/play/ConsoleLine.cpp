@@ -1,5 +1,13 @@
 #include "play/ConsoleLine.h"
 
+#include <optional>
+
+#include <limits>
+
+#include <cctype>
+
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -57,22 +65,55 @@ std::string_view ConsoleLine::Rest(std::size_t count) const {
     return TrimBlanks(text.substr(std::min(i, text.size())));
 }
 
-double ParseNumber(const std::string& text, const char* what) {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(value)) return value;
-    } catch (const std::exception&) {
+namespace {
+
+// The whole text as a decimal number of type T, or nothing.
+template <class T>
+std::optional<T> Decimal(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    // from_chars reads decimal only (no "0x"), but takes "inf" and "nan" for floating types.
+    for (const char c : text) {
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == 'e' || c == 'E' || c == '+')) {
+            return std::nullopt;
+        }
     }
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+double ParseNumber(const std::string& text, const char* what) {
+    const std::optional<double> value = Decimal<double>(text);
+    if (value && std::isfinite(*value)) return *value;
     throw ScriptError{fmt::format("{} must be a number, got \"{}\"", what, text)};
 }
 
 long long ParseCount(const std::string& text, const char* what) {
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(text, &used);
-        if (used == text.size() && value >= 0) return value;
-    } catch (const std::exception&) {
-    }
+    const std::optional<long long> value = Decimal<long long>(text);
+    if (value && *value >= 0) return *value;
     throw ScriptError{fmt::format("{} must be a whole number of 0 or more, got \"{}\"", what, text)};
+}
+
+int ParseIndex(const std::string& text, const char* what) {
+    const std::optional<long long> value = Decimal<long long>(text);
+    if (value && *value >= 0 && *value <= std::numeric_limits<int>::max()) return static_cast<int>(*value);
+    throw ScriptError{fmt::format("{} must be a whole number from 0 to {}, got \"{}\"", what,
+                                  std::numeric_limits<int>::max(), text)};
+}
+
+double ParseSeconds(const std::string& text, const char* what) {
+    const double value = ParseNumber(text, what);
+    if (value >= 0.0 && value <= kMaxScriptSeconds) return value;
+    throw ScriptError{fmt::format("{} must be 0 up to {} seconds (a day), got \"{}\"", what, kMaxScriptSeconds, text)};
+}
+
+long long ParseFrames(const std::string& text, const char* what) {
+    const std::optional<long long> value = Decimal<long long>(text);
+    if (value && *value >= 0 && *value <= kMaxScriptFrames) return *value;
+    throw ScriptError{fmt::format("{} must be a whole number of 0 up to {} (a day of frames), got \"{}\"", what,
+                                  kMaxScriptFrames, text)};
 }

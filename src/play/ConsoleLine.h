@@ -28,7 +28,19 @@ private:
 
 // `text` without blanks, tabs or carriage returns at either end.
 [[nodiscard]] std::string_view TrimBlanks(std::string_view text);
-// A finite number, or a ScriptError naming `what`.
+// The longest a line may run the game for: a day of game time (a script meaning more is wrong).
+inline constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
+inline constexpr long long kMaxScriptFrames = 24LL * 60 * 60 * 60;
+
+// Numbers are written in decimal ("12", "-0.5", "2e3"): no hexadecimal, no "inf" or "nan". Each
+// reader throws a ScriptError naming `what` and the text for anything else.
+// A finite number.
 [[nodiscard]] double ParseNumber(const std::string& text, const char* what);
-// A whole number of 0 or more, or a ScriptError naming `what`.
+// A whole number of 0 or more.
 [[nodiscard]] long long ParseCount(const std::string& text, const char* what);
+// A whole number from 0 up to the largest int: a slot, an index.
+[[nodiscard]] int ParseIndex(const std::string& text, const char* what);
+// Seconds of game time from 0 up to kMaxScriptSeconds.
+[[nodiscard]] double ParseSeconds(const std::string& text, const char* what);
+// Frames from 0 up to kMaxScriptFrames.
+[[nodiscard]] long long ParseFrames(const std::string& text, const char* what);

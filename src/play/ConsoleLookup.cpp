@@ -54,10 +54,13 @@ platform::SceneNode& ConsoleLookup::Node(std::string_view address) const {
     if (const auto bracket = fieldName.find('['); bracket != std::string_view::npos) {
         if (fieldName.back() != ']') throw ScriptError{fmt::format("bad index in {}", address)};
         index = static_cast<std::size_t>(
-            ParseCount(std::string(fieldName.substr(bracket + 1, fieldName.size() - bracket - 2)), "an index"));
+            ParseIndex(std::string(fieldName.substr(bracket + 1, fieldName.size() - bracket - 2)), "an index"));
         fieldName = fieldName.substr(0, bracket);
     }
     const LiveField target = Field(typeName, fieldName);
+    if (index && !target.field.array) {
+        throw ScriptError{fmt::format("{}.{} is not an array: it takes no [index]", typeName, fieldName)};
+    }
     platform::SceneNode* node = target.field.node(&target.component, index);
     if (node == nullptr) {
         throw ScriptError{fmt::format("{}.{}{} refers to no object", typeName, fieldName,

@@ -1,15 +1,21 @@
 #include "play/GameApp.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <iostream>
 #include <stdexcept>
 
+#include "play/ContentCheck.h"
 #include "play/GameRegistry.h"
 #include "platform/prefs/DefaultProfilePath.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 namespace {
+// Where a player goes back to when a scene cannot be loaded.
+constexpr const char* kMenuScene = "Menu";
+
 // The store's lines go to standard error, and to the game's log while `gameLog` points at one
 // (a commit that fails mid-game): the app points it at its engine's log and clears it before
 // the engine goes.
@@ -18,6 +24,7 @@ std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& option
     if (options.freshProfile) return std::make_unique<platform::MemoryPrefsStore>();
     const std::filesystem::path path = options.profile ? *options.profile : platform::DefaultProfilePath();
     platform::SqlitePrefsStore::Options storeOptions;
+    storeOptions.vfs = options.profileVfs;
     storeOptions.log = [gameLog = std::move(gameLog)](std::string_view line) {
         if (*gameLog != nullptr) (*gameLog)->Write(line);
         std::cerr << line << '\n';
@@ -59,6 +66,25 @@ GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)) {
         ads_->Update(realStep);
     });
     engine_->AddSceneChangedListener([this] { sound_.OnSceneChanged(); });
+    engine_->Loader().SetFailureHandler(
+        [this](const std::string& scene, const std::string& error) { OnLoadFailed(scene, error); });
+
+    ContentCheck::Run(*engine_, *source_, options.contentDir);
+}
+
+void GameApp::OnLoadFailed(const std::string& scene, const std::string& error) {
+    std::string line;
+    if (loadFailurePolicy_ == LoadFailurePolicy::BackToMenu && scene != kMenuScene &&
+        engine_->Loader().HasScene(kMenuScene)) {
+        line = "could not load " + scene + ", back to the menu: " + error;
+        engine_->Loader().LoadScene(kMenuScene);
+    } else {
+        line = "could not load " + scene + ": " + error;
+        if (stoppedFor_.empty()) stoppedFor_ = line;
+        engine_->App().Quit();
+    }
+    engine_->GetLog().Write(line);
+    if (loadFailureListener_) loadFailureListener_(line);
 }
 
 GameApp::~GameApp() {
@@ -72,6 +98,27 @@ GameApp::~GameApp() {
 void GameApp::Start() {
     engine_->LoadFirstScene();
     engine_->EndInput();
+}
+
+std::size_t GameApp::StoreProfile(std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::chrono::milliseconds pause{20};
+    // The game's end is a moment that waits for the disk: a sync that fails is tried again too.
+    prefs_->RequireDurable();
+    while (!prefs_->Commit()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return std::max<std::size_t>(prefs_->PendingWriteCount(), 1);
+        // A disk that is full may have room a moment later; the pauses grow so that a long
+        // wait costs few tries.
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{500});
+    }
+    return 0;
+}
+
+std::string GameApp::ProfilePath() const {
+    if (const auto* store = dynamic_cast<const platform::SqlitePrefsStore*>(prefs_.get())) return store->Path().string();
+    return {};
 }
 
 std::filesystem::path GameApp::DefaultContentDir() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,9 @@ public:
         bool freshProfile = false;                     // a new profile in memory, nothing stored
         std::filesystem::path contentDir;
         std::uint64_t seed = 1;
+        // The SQLite VFS the profile is stored through; empty for the platform's own (tests
+        // give one that fails on demand, as a full disk would).
+        std::string profileVfs;
         // What renders the audio; none: headless (sound is tracked, nothing is heard).
         std::unique_ptr<platform::SoundBackend> soundBackend;
     };
@@ -36,6 +42,21 @@ public:
     // Loads the first scene of the build (its creation steps run, its writes are committed).
     void Start();
 
+    // What a scene that fails to load later (a file changed on disk while the game runs) leads
+    // to. Either way the failure is logged and nothing stored is lost.
+    enum class LoadFailurePolicy {
+        Stop,        // the game quits (a script, a tool): StoppedFor() says why
+        BackToMenu,  // a player: back to the menu, and a failing menu stops the game
+    };
+    void SetLoadFailurePolicy(LoadFailurePolicy policy) { loadFailurePolicy_ = policy; }
+    // The line that says why the game stopped for a scene it could not load; empty if it did not.
+    [[nodiscard]] const std::string& StoppedFor() const { return stoppedFor_; }
+    // Told of each scene that could not be loaded, with the line that says so, after the policy
+    // has been applied (a front end shows it to the player).
+    void SetLoadFailureListener(std::function<void(const std::string& line)> listener) {
+        loadFailureListener_ = std::move(listener);
+    }
+
     [[nodiscard]] platform::Engine& GetEngine() { return *engine_; }
     [[nodiscard]] platform::PrefsStore& Prefs() { return *prefs_; }
     [[nodiscard]] platform::SoundPlayer& Sound() { return sound_; }
@@ -43,10 +64,22 @@ public:
     [[nodiscard]] const platform::ComponentRegistry& Registry() const { return registry_; }
     [[nodiscard]] const platform::Settings& GetSettings() const { return *settings_; }
 
+    // Stores what the profile still holds unstored, trying again for up to `patience` while
+    // the storage refuses. Returns how many keys' writes could not be stored (0: all kept).
+    [[nodiscard]] std::size_t StoreProfile(std::chrono::milliseconds patience = kStorePatience);
+    static constexpr std::chrono::milliseconds kStorePatience{3000};
+    // Where the profile is kept, for messages; empty for a fresh profile in memory.
+    [[nodiscard]] std::string ProfilePath() const;
+
     // The content folder used when none is given: $FPSGAME_CONTENT, else the source tree's.
     [[nodiscard]] static std::filesystem::path DefaultContentDir();
 
 private:
+    void OnLoadFailed(const std::string& scene, const std::string& error);
+
+    LoadFailurePolicy loadFailurePolicy_ = LoadFailurePolicy::Stop;
+    std::string stoppedFor_;
+    std::function<void(const std::string&)> loadFailureListener_;
     // Where the profile's lines reach the game's log (see OpenProfile).
     std::shared_ptr<platform::Log*> profileLog_ = std::make_shared<platform::Log*>(nullptr);
     std::unique_ptr<platform::PrefsStore> prefs_;

@@ -26,6 +26,7 @@ TEST(ConfiguredClipLength, AClipLengthThatIsNotANumberAboveZeroStopsTheStartNami
         SCOPED_TRACE(c.length);
         testsupport::ContentFolder content;
         content.WriteBuildList({"Splash"});
+        content.WriteScene("Splash", R"({"objects": []})");
         content.WriteConfig(std::string(R"({"clips": {"click": )") + c.length + "}}");
         GameApp::Options options;
         options.freshProfile = true;

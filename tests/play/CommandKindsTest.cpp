@@ -66,6 +66,7 @@ const std::map<std::string, Sample> kSamples = {
     {"kit switch", {kLevel, "kit switch 2"}},
     {"kit grenade", {kGrenades, "kit grenade"}},
     {"ads fill", {"", "ads fill banner off"}},
+    {"ads reward", {"", "ads reward twice"}},
     {"ads finish", {kAdvert, "ads finish"}},
     {"ads close", {kAdvert, "ads close"}},
     {"text", {"", "text /AdsManager/GDPR/Title"}},

@@ -1,15 +1,16 @@
 #include "ConsoleGame.h"
 
 namespace {
-GameApp::Options FreshGame() {
+GameApp::Options FreshGame(std::uint64_t seed) {
     GameApp::Options options;
     options.freshProfile = true;
     options.contentDir = FPSGAME_TEST_CONTENT_DIR;
+    options.seed = seed;
     return options;
 }
 }  // namespace
 
-ConsoleGame::ConsoleGame() : app(FreshGame()) { app.Start(); }
+ConsoleGame::ConsoleGame(std::uint64_t seed) : app(FreshGame(seed)) { app.Start(); }
 
 int ConsoleGame::Run(std::string_view script) {
     std::istringstream in{std::string(script)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 // string, as `fpsgame run --fresh` would.
 class ConsoleGame {
 public:
-    ConsoleGame();
+    explicit ConsoleGame(std::uint64_t seed = 1);
 
     // Runs the text as a script; returns its exit code.
     int Run(std::string_view script);

@@ -59,6 +59,26 @@ INSTANTIATE_TEST_SUITE_P(
                     // A family's verb alone lists its members.
                     BadLine{"kit", "usage: kit kill|hurt|look|aim-at|reload|switch|grenade|move|fire|hp|weapon|enemies|enemy|player ..."}));
 
+// Numbers are decimal, finite and within what the command can do: nothing is run for less, and
+// nothing is cut to fit.
+INSTANTIATE_TEST_SUITE_P(
+    NumbersOutOfReach, ScriptConsoleBadLine,
+    testing::Values(
+        BadLine{"wait 1e300", "the wait must be 0 up to 86400 seconds (a day), got \"1e300\""},
+        BadLine{"wait 2e17", "the wait must be 0 up to 86400 seconds (a day), got \"2e17\""},
+        BadLine{"wait -1", "the wait must be 0 up to 86400 seconds (a day), got \"-1\""},
+        BadLine{"until-scene Menu 1e300", "the time limit must be 0 up to 86400 seconds (a day), got \"1e300\""},
+        BadLine{"frames 5184001", "the frame count must be a whole number of 0 up to 5184000 (a day of frames), got \"5184001\""},
+        BadLine{"frames 0x10", "the frame count must be a whole number of 0 up to 5184000 (a day of frames), got \"0x10\""},
+        BadLine{"setpref Odd float 1e39", "a float value must be no larger than 3.4028235e+38 either way, got \"1e39\""},
+        BadLine{"setpref Odd float inf", "the value must be a number, got \"inf\""},
+        BadLine{"setpref Odd float nan", "the value must be a number, got \"nan\""},
+        BadLine{"setpref Odd int 0x7fffffff", "the value must be a number, got \"0x7fffffff\""},
+        BadLine{"setpref Odd int 2147483648", "an int value must be a whole number in the 32-bit range"},
+        BadLine{"kit weapon 4294967296", "the slot must be a whole number from 0 to 2147483647, got \"4294967296\""},
+        BadLine{"text AdsManager.GDPR[0]", "AdsManager.GDPR is not an array: it takes no [index]"},
+        BadLine{"press 1e2", "the button number must be a whole number of 0 or more, got \"1e2\""}));
+
 INSTANTIATE_TEST_SUITE_P(
     NoCommandMatched, ScriptConsoleBadLine,
     testing::Values(BadLine{"jump high", "unknown command jump"}, BadLine{"kit jump", "unknown kit command jump"},

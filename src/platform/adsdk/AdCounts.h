@@ -12,7 +12,8 @@ struct AdCounts {
     int opened = 0;       // overlays that opened (a banner's: the player tapped it)
     int failedShows = 0;  // Show calls on a ready advert that showed nothing, and rewarded
                           // Show calls on an advert that was not ready
-    int rewards = 0;      // rewards earned
+    int rewards = 0;      // rewards earned (as delivered: a reward delivered twice counts twice)
+    int watched = 0;      // rewarded videos watched to their end, each earning one reward
     int closed = 0;       // overlays that closed
     int hideCalls = 0;    // banner Hide calls
 

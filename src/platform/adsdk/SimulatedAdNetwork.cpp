@@ -92,6 +92,16 @@ bool SimulatedAdNetwork::CloseOverlay() {
     return true;
 }
 
+void SimulatedAdNetwork::DeliverNextRewardTwice() {
+    const std::lock_guard lock(mutex_);
+    rewardTwice_ = true;
+}
+
+void SimulatedAdNetwork::DeliverNextRewardLate() {
+    const std::lock_guard lock(mutex_);
+    rewardLate_ = true;
+}
+
 bool SimulatedAdNetwork::FinishOverlay() {
     {
         const std::lock_guard lock(mutex_);
@@ -196,10 +206,17 @@ void SimulatedAdNetwork::EndOverlayLocked(bool watchedToEnd) {
     overlay_.reset();
     const Record* record = FindLocked(overlay.adId);
     if (record == nullptr) return;
-    if (watchedToEnd && overlay.kind == AdKind::Rewarded) {
-        PostLocked(record->receiver, {AdNotice::Type::EarnedReward, overlay.serial, {}, reward_});
+    const bool earned = watchedToEnd && overlay.kind == AdKind::Rewarded;
+    if (earned) ++KindOf(AdKind::Rewarded).counts.watched;
+    const bool late = earned && std::exchange(rewardLate_, false);
+    const int deliveries = earned ? (std::exchange(rewardTwice_, false) ? 2 : 1) : 0;
+    if (!late) {
+        for (int i = 0; i < deliveries; ++i) PostLocked(record->receiver, {AdNotice::Type::EarnedReward, overlay.serial, {}, reward_});
     }
     PostLocked(record->receiver, {AdNotice::Type::Closed, overlay.serial, {}, {}});
+    if (late) {
+        for (int i = 0; i < deliveries; ++i) PostLocked(record->receiver, {AdNotice::Type::EarnedReward, overlay.serial, {}, reward_});
+    }
 }
 
 void SimulatedAdNetwork::PostLocked(const std::weak_ptr<const AdReceiver>& receiver,

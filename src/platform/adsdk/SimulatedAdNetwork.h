@@ -66,6 +66,10 @@ public:
     // The next Show of a ready advert of the kind shows nothing and uses the advert up (a
     // rewarded video reports failed-to-show). One shot.
     void FailNextShow(AdKind kind);
+    // The next rewarded video watched to its end delivers its reward twice, or after its close,
+    // as a faulty network may: the game must grant it once all the same. One shot each.
+    void DeliverNextRewardTwice();
+    void DeliverNextRewardLate();
 
     // --- The player at the screen ----------------------------------------------------
     // Each returns false, doing nothing, when there is nothing to act on.
@@ -168,6 +172,8 @@ private:
     std::array<KindData, kAllAdKinds.size()> kinds_;
     std::map<std::uint64_t, Record> records_;
     std::optional<Overlay> overlay_;
+    bool rewardTwice_ = false;
+    bool rewardLate_ = false;
     bool initialised_ = false;
     std::optional<double> initDue_;
     std::uint64_t initSerial_ = 0;

@@ -41,6 +41,8 @@ struct FieldInfo {
     // the parts of it that refer to nothing, the field itself (no index: a null reference or an
     // empty array) or an element of the array; none when it is set.
     std::function<std::vector<std::optional<std::size_t>>(const void* object)> unset;
+    // An array field: its elements are reached by index.
+    bool array = false;
 
     [[nodiscard]] bool Required() const { return static_cast<bool>(unset); }
 };
@@ -224,9 +226,15 @@ private:
 namespace platform {
 
 template <class M>
+struct IsArrayField : std::false_type {};
+template <class T>
+struct IsArrayField<std::vector<T>> : std::true_type {};
+
+template <class M>
 FieldInfo MakeFieldInfo(std::string name, std::function<M&(void*)> access, std::function<const M&(const void*)> read) {
     FieldInfo field;
     field.name = std::move(name);
+    field.array = IsArrayField<M>::value;
     field.load = [access](void* object, const nlohmann::json& value, const LoadContext& at) {
         FieldCodec<M>::Load(value, access(object), at);
     };

@@ -149,7 +149,8 @@ namespace detail {
 void LoadFields(const std::vector<FieldInfo>& fields, std::string_view typeName, void* object,
                 const nlohmann::json& value, const LoadContext& at) {
     if (!value.is_object()) at.Fail("expected an object of " + std::string(typeName) + " fields");
-    for (const auto& [key, item] : value.items()) {
+    for (const auto& entry : value.items()) {
+        const std::string& key = entry.key();
         const bool known = std::any_of(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
         if (!known) {
             at.At(key).Fail(std::string(typeName) + " has no field \"" + key + "\" (its fields: " + FieldNames(fields) +

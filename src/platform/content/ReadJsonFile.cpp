@@ -30,16 +30,22 @@ std::string PointerToken(const std::string& key) {
 }
 
 // Follows the parse to refuse a key given twice in one object, which the parser would let
-// the later one win silently; the error names the key's JSON pointer.
-class DuplicateKeyCheck {
+// the later one win silently, and nesting deeper than kMaxJsonDepth, which every step after the
+// parse (copies, merges, field readers) would have to recurse through; each error names the JSON
+// pointer of the place.
+class ParseCheck {
 public:
-    explicit DuplicateKeyCheck(std::string file) : file_(std::move(file)) {}
+    explicit ParseCheck(std::string file) : file_(std::move(file)) {}
 
     bool operator()(int, nlohmann::ordered_json::parse_event_t event, const nlohmann::ordered_json& parsed) {
         using Event = nlohmann::ordered_json::parse_event_t;
         switch (event) {
             case Event::object_start:
             case Event::array_start:
+                if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+                    throw SceneLoadError(file_ + ": " + Pointer() + ": nested deeper than " +
+                                         std::to_string(kMaxJsonDepth) + " objects and arrays");
+                }
                 stack_.push_back({event == Event::array_start, {}, {}, 0});
                 break;
             case Event::key: {
@@ -96,9 +102,12 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::stri
     if (!in || in.bad()) {
         throw SceneLoadError(file.string() + ": cannot read " + std::string(what) + " (is the file there?)");
     }
-    const std::string content = std::move(text).str();
+    return ParseJsonText(std::move(text).str(), file.string());
+}
+
+nlohmann::ordered_json ParseJsonText(const std::string& content, const std::string& file) {
     try {
-        return nlohmann::ordered_json::parse(content, DuplicateKeyCheck(file.string()));
+        return nlohmann::ordered_json::parse(content, ParseCheck(file));
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's byte is 1-based and points at the character it stopped on.
         const std::size_t stop = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, content.size());
@@ -116,7 +125,7 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::stri
         if (const auto at = reason.find(": ", reason.find("column")); at != std::string::npos) {
             reason = reason.substr(at + 2);
         }
-        throw SceneLoadError(file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+        throw SceneLoadError(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
                              " (byte " + std::to_string(e.byte) + "): malformed JSON: " + reason);
     }
 }

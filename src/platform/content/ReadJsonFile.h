@@ -7,9 +7,16 @@
 
 namespace platform {
 
+// Objects and arrays nested deeper than this stop the read: no file of the game needs more, and
+// what reads a file's values after the parse may then recurse without a worry.
+inline constexpr int kMaxJsonDepth = 64;
+
 // Reads and parses a JSON file, keeping its key order. Throws SceneLoadError naming the file:
-// one that cannot be read ("<what>" says what it should hold), or malformed JSON with the line,
-// column and byte of the error.
+// one that cannot be read ("<what>" says what it should hold), malformed JSON with the line,
+// column and byte of the error, a key given twice in one object or nesting deeper than
+// kMaxJsonDepth with the JSON pointer of the place.
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::string_view what);
+// The same for text already read; `file` names it in the errors.
+nlohmann::ordered_json ParseJsonText(const std::string& content, const std::string& file);
 
 }  // namespace platform

@@ -34,6 +34,8 @@ public:
 
     float Advance() override;
     std::unique_ptr<Scene> Take() override;
+    // Every object built and bound, only the types' own checks still to come (or done).
+    [[nodiscard]] bool Bound() const { return stage_ == Stage::Check || stage_ == Stage::Ready; }
 
 private:
     // Objects built per slice: small enough that a slice stays a short part of a frame.

@@ -53,6 +53,12 @@ std::unique_ptr<ScenePlan> SceneFileSource::Plan(Engine& engine, const std::stri
     return std::make_unique<SceneFilePlan>(engine, registry_, file, name);
 }
 
+void SceneFileSource::CheckReadable(Engine& engine, const std::string& name) {
+    const std::unique_ptr<ScenePlan> plan = Plan(engine, name);
+    auto& filePlan = static_cast<SceneFilePlan&>(*plan);
+    while (!filePlan.Bound()) filePlan.Advance();
+}
+
 std::vector<std::string> SceneFileSource::CheckBuilt(const Scene& scene) const {
     return MissingRequiredFields(registry_, scene);
 }

@@ -22,6 +22,8 @@ public:
 
     [[nodiscard]] std::vector<std::string> BuildList() const override;
     std::unique_ptr<ScenePlan> Plan(Engine& engine, const std::string& name) override;
+    // Up to the types' own checks (an arena's world is built when its scene loads).
+    void CheckReadable(Engine& engine, const std::string& name) override;
     // The registry's required fields that refer to nothing (see MissingRequiredFields).
     [[nodiscard]] std::vector<std::string> CheckBuilt(const Scene& scene) const override;
 

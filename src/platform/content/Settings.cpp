@@ -1,5 +1,7 @@
 #include "platform/content/Settings.h"
 
+#include "platform/content/ReadJsonFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -30,12 +32,7 @@ void Flatten(const nlohmann::json& value, const std::string& prefix, const std::
 }  // namespace
 
 Settings Settings::FromJsonText(std::string_view text, const std::string& origin) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw SceneLoadError(origin + ": not valid JSON (" + error.what() + ")");
-    }
+    const nlohmann::json root = ParseJsonText(std::string(text), origin);
     if (!root.is_object()) throw SceneLoadError(origin + ": expected a JSON object of settings");
     Settings settings;
     settings.origin_ = origin;

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <utility>
+#include <typeinfo>
+#include <typeindex>
 
 #include "platform/engine/AppServices.h"
 #include "platform/engine/GameClock.h"
@@ -60,6 +63,19 @@ public:
     [[nodiscard]] Services& GetServices() { return services_; }
     [[nodiscard]] MainThreadQueue& MainThread() { return mainThread_; }
     [[nodiscard]] SingletonSlots& Singletons() { return singletons_; }
+    // A cache of derived data of type T (what is built once from content and never changes, an
+    // arena's navigation, say), made on first use and kept for the engine's life: one per engine,
+    // so engines on threads never share one.
+    template <class T>
+    [[nodiscard]] T& Cache() {
+        for (const auto& [type, cache] : caches_) {
+            if (type == std::type_index(typeid(T))) return *static_cast<T*>(cache.get());
+        }
+        auto made = std::make_shared<T>();
+        T& cache = *made;
+        caches_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return cache;
+    }
     [[nodiscard]] const SingletonSlots& Singletons() const { return singletons_; }
 
     // --- frames ---
@@ -213,6 +229,7 @@ private:
     Services services_;
     MainThreadQueue mainThread_;
     SingletonSlots singletons_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> caches_;
 
     std::unique_ptr<Scene> activeScene_;
     std::vector<std::unique_ptr<SceneNode>> persistentRoots_;

@@ -66,11 +66,17 @@ std::unique_ptr<Scene> SceneLoader::AdvanceBackgroundLoad() {
         load.progress_ = share * kPreparedProgress;
         load.prepared_ = share >= 1.0f;
     } catch (const SceneLoadError& error) {
-        engine_.GetLog().Write(std::string("scene load failed: ") + error.what());
         load.plan_.reset();
-        background_.reset();
+        load.failed_ = true;
+        const std::shared_ptr<AsyncSceneLoad> failed = std::move(background_);
+        Failed(failed->sceneName_, error);
     }
     return nullptr;
+}
+
+void SceneLoader::Failed(const std::string& scene, const SceneLoadError& error) {
+    engine_.GetLog().Write(std::string("scene load failed: ") + error.what());
+    if (onFailure_) onFailure_(scene, error.what());
 }
 
 std::unique_ptr<Scene> SceneLoader::TakeImmediateLoad() {
@@ -80,7 +86,7 @@ std::unique_ptr<Scene> SceneLoader::TakeImmediateLoad() {
     try {
         return BuildNow(name);
     } catch (const SceneLoadError& error) {
-        engine_.GetLog().Write(std::string("scene load failed: ") + error.what());
+        Failed(name, error);
         return nullptr;
     }
 }

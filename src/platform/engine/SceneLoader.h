@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +40,14 @@ public:
     [[nodiscard]] virtual std::vector<std::string> BuildList() const = 0;
     // Throws SceneLoadError for a bad file.
     virtual std::unique_ptr<ScenePlan> Plan(Engine& engine, const std::string& name) = 0;
+    // Reads scene `name` and binds it to what the game knows, without its costlier checks, and
+    // drops it: what a start does for every scene so that a bad file stops it. Throws
+    // SceneLoadError as a load would. By default the whole plan is run.
+    virtual void CheckReadable(Engine& engine, const std::string& name) {
+        const std::unique_ptr<ScenePlan> plan = Plan(engine, name);
+        while (plan->Advance() < 1.0f) {
+        }
+    }
     // What the designer left out of a built scene that the game needs (required fields that
     // refer to nothing), one line each; nothing by default. The engine logs them when the scene
     // is switched in, before its creation steps.
@@ -64,6 +73,8 @@ class AsyncSceneLoad {
 public:
     [[nodiscard]] float Progress() const { return progress_; }
     [[nodiscard]] bool IsDone() const { return done_; }
+    // The scene could not be built: it never will be, and what waits on it must stop.
+    [[nodiscard]] bool Failed() const { return failed_; }
     [[nodiscard]] const std::string& SceneName() const { return sceneName_; }
 
 private:
@@ -73,6 +84,7 @@ private:
     float progress_ = 0.0f;
     bool prepared_ = false;
     bool done_ = false;
+    bool failed_ = false;
 };
 
 // Loads scenes by name from the build list, at once or in the background.
@@ -81,6 +93,10 @@ public:
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
     void SetSource(SceneSource* source) { source_ = source; }
+    // Told of every load that fails (in the background or at once), with the scene and the
+    // error, after it has been logged: the game decides where the player goes instead.
+    using FailureHandler = std::function<void(const std::string& scene, const std::string& error)>;
+    void SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
     [[nodiscard]] std::vector<std::string> BuildList() const;
     [[nodiscard]] bool HasScene(std::string_view name) const;
 
@@ -112,6 +128,9 @@ private:
     SceneSource* source_ = nullptr;
     std::optional<std::string> immediateRequest_;
     std::shared_ptr<AsyncSceneLoad> background_;
+    FailureHandler onFailure_;
+
+    void Failed(const std::string& scene, const SceneLoadError& error);
 };
 
 }  // namespace platform

@@ -82,6 +82,35 @@ std::vector<world::Solid> Arena::CollectSolids(const SceneNode& levelRoot) {
     return solids;
 }
 
+namespace {
+
+// The navigation of every set of solids this engine has built a world of: a level played again,
+// or its scene loaded again, builds its mesh no more.
+class NavigationCache {
+public:
+    [[nodiscard]] world::ArenaWorld::Navigation For(const std::vector<world::Solid>& solids) {
+        for (const Entry& entry : entries_) {
+            if (entry.solids == solids) return entry.navigation;
+        }
+        entries_.push_back({solids, world::ArenaWorld::BuildNavigation(solids, EnemyNavigation())});
+        return entries_.back().navigation;
+    }
+
+private:
+    struct Entry {
+        std::vector<world::Solid> solids;
+        world::ArenaWorld::Navigation navigation;
+    };
+    std::vector<Entry> entries_;
+};
+
+std::shared_ptr<world::ArenaWorld> BuildWorld(Engine& engine, std::vector<world::Solid> solids) {
+    world::ArenaWorld::Navigation navigation = engine.Cache<NavigationCache>().For(solids);
+    return std::make_shared<world::ArenaWorld>(std::move(solids), std::move(navigation));
+}
+
+}  // namespace
+
 void Arena::Adopt(std::shared_ptr<world::ArenaWorld> built) { world_ = std::move(built); }
 
 namespace {
@@ -110,7 +139,7 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
     const SceneNode& root = arena.Node();
     std::shared_ptr<world::ArenaWorld> built;
     try {
-        built = std::make_shared<world::ArenaWorld>(CollectSolids(root), EnemyNavigation());
+        built = BuildWorld(root.GetEngine(), CollectSolids(root));
     } catch (const std::exception& e) {
         at.Fail(root, std::string("the arena cannot be built: ") + e.what());
     }
@@ -158,7 +187,7 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
 }
 
 world::ArenaWorld& Arena::World() {
-    if (!world_) world_ = std::make_shared<world::ArenaWorld>(CollectSolids(Node()), EnemyNavigation());
+    if (!world_) world_ = BuildWorld(GetEngine(), CollectSolids(Node()));
     return *world_;
 }
 

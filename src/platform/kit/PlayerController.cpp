@@ -134,14 +134,19 @@ bool PlayerController::SwitchTo(int slot) {
     return true;
 }
 
-bool PlayerController::ThrowGrenade() {
-    FpsWeapons* weapons = Weapons();
+bool PlayerController::CanThrowGrenade() const {
+    const FpsWeapons* weapons = Weapons();
     if (weapons == nullptr || !Alive() || throwCooldown_ > kTimeSlack) return false;
     if (weapons->SlotCount() <= FpsWeapons::kGrenadeSlot) return false;
-    WeaponBehavior* grenade = weapons->weaponOrder[FpsWeapons::kGrenadeSlot].Get();
+    const WeaponBehavior* grenade = weapons->weaponOrder[FpsWeapons::kGrenadeSlot].Get();
     if (grenade == nullptr || !grenade->haveWeapon || grenade->ammo <= 0) return false;
+    return std::any_of(grenades_.begin(), grenades_.end(), [](const Grenade& g) { return !g.live; });
+}
+
+bool PlayerController::ThrowGrenade() {
+    if (!CanThrowGrenade()) return false;
+    WeaponBehavior* grenade = Weapons()->weaponOrder[FpsWeapons::kGrenadeSlot].Get();
     auto free = std::find_if(grenades_.begin(), grenades_.end(), [](const Grenade& g) { return !g.live; });
-    if (free == grenades_.end()) return false;
     if (!grenade->ThrowGrenade()) return false;
     const Vec3 forward = Forward();
     const float speed = std::max(grenade->throwSpeed, 0.0f);

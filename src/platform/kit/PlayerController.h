@@ -107,6 +107,8 @@ public:
     bool SwitchTo(int slot);
     // Throws a grenade along the view if slot 10 holds one. Returns whether one left.
     bool ThrowGrenade();
+    // Whether ThrowGrenade would throw one now.
+    [[nodiscard]] bool CanThrowGrenade() const;
     // Turns the view to an absolute heading and pitch in degrees (heading 0 along +z).
     void LookAt(float yawDegrees, float pitchDegrees);
     // Turns the view at once toward a point of the world.

@@ -41,6 +41,8 @@ public:
     // Stores value under key. Returns true when the stored contents changed; false for a
     // write of the value already there, or a refused one (a NaN or infinite float, logged).
     bool Store(std::string_view key, Value value);
+    // Everything stored, by key.
+    [[nodiscard]] const Map& Values() const { return values_; }
 
 private:
     Map values_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ public:
     // True while writes are waiting for a commit (or, in a store that keeps a file, for the disk
     // at a moment that must wait for it).
     [[nodiscard]] virtual bool HasPendingWrites() const = 0;
+    // How many keys' writes are waiting for a commit (what a failure to store would lose).
+    [[nodiscard]] virtual std::size_t PendingWriteCount() const { return HasPendingWrites() ? 1 : 0; }
     // Marks the unit of work under way as one the player would never forgive losing: a level
     // result, a purchase, a claimed reward, accepted consent, a settings change. Its Commit()
     // returns only once its writes, and every earlier one, are on lasting storage; every other

@@ -1,6 +1,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -10,12 +11,17 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
+// The hashing state on the stack: no allocation for a row's checksum.
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
 
 #include "platform/prefs/PrefsError.h"
 
@@ -26,16 +32,54 @@ namespace fs = std::filesystem;
 namespace {
 
 // The one table of a profile. Compared verbatim with the stored schema at open, so a file whose
-// layout differs in any way is not mistaken for ours.
-constexpr std::string_view kSchema =
+// layout differs in any way is not mistaken for ours. SQLite checks the structure of its pages,
+// not the values in them: each row carries a checksum of its key, kind and value, so that a
+// flipped bit reads as a damaged profile and never as another value. A first-version profile
+// has no checksums; adding the column to it leaves exactly the text of the current one.
+constexpr std::string_view kFirstSchema =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
     "kind INTEGER NOT NULL CHECK (kind IN (0, 1)), value NOT NULL) WITHOUT ROWID";
+constexpr const char* kAddChecksumColumn = "ALTER TABLE prefs ADD COLUMN sum INTEGER NOT NULL DEFAULT 0";
+constexpr std::string_view kSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+    "kind INTEGER NOT NULL CHECK (kind IN (0, 1)), value NOT NULL, sum INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID";
 constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
 
 constexpr const char* kUpsert =
-    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+    "INSERT INTO prefs(key, kind, value, sum) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value, sum = excluded.sum";
+
+// The checksum of one row: its key, its kind and its value as stored (an int as a 64-bit
+// integer, a float as the double SQLite keeps), little-endian whatever the machine.
+std::int64_t RowChecksum(std::string_view key, int kind, std::uint64_t valueBits) {
+    std::array<unsigned char, 8 + 1 + 8> fixed{};
+    const std::uint64_t keySize = key.size();
+    for (int i = 0; i < 8; ++i) {
+        fixed[i] = static_cast<unsigned char>((keySize >> (8 * i)) & 0xff);
+        fixed[9 + i] = static_cast<unsigned char>((valueBits >> (8 * i)) & 0xff);
+    }
+    fixed[8] = static_cast<unsigned char>(kind);
+    // The key's length, its kind and value, then the key itself: no two rows share the bytes.
+    XXH3_state_t state;
+    XXH3_64bits_reset(&state);
+    XXH3_64bits_update(&state, fixed.data(), fixed.size());
+    XXH3_64bits_update(&state, key.data(), key.size());
+    const XXH64_hash_t hash = XXH3_64bits_digest(&state);
+    std::int64_t stored = 0;
+    std::memcpy(&stored, &hash, sizeof stored);
+    return stored;
+}
+
+std::uint64_t IntBits(sqlite3_int64 value) {
+    return static_cast<std::uint64_t>(value);
+}
+
+std::uint64_t FloatBits(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // Keeps an integrity-check report readable in a one-line message.
 constexpr int kMaxReportLength = 160;
@@ -56,12 +100,68 @@ fs::path WalPath(const fs::path& path) {
     return fs::path(path.native() + "-wal");
 }
 
+// The words a player can act on: the system's own for a refused access vary in case and form.
+std::string Reason(const std::error_code& error) {
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+        return "permission denied";
+    }
+    return error.message();
+}
+
+// A profile is read and written, and its folder takes the log beside it; a refusal says so with
+// the path rather than as the disk I/O error SQLite would report later.
+void CheckAccess(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    for (const auto& [what, mode] : {std::pair{&path, R_OK | W_OK}, std::pair{&folder, W_OK | X_OK}}) {
+        if (::access(what->c_str(), mode) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            const std::string reason = errno == EROFS ? "read-only file system" : "permission denied";
+            throw PrefsError(PrefsError::Kind::Unavailable,
+                             what == &path ? fmt::format("cannot open profile ({}): {}", reason, path.native())
+                                           : fmt::format("cannot open profile ({} on its folder {}): {}", reason,
+                                                         folder.native(), path.native()));
+        }
+    }
+}
+
+// A creation killed part way leaves its scratch database (NAME.new-PID, with -journal or -wal
+// beside it). The next start removes those of processes that are gone; a live one may still be
+// creating, and its scratch file is its own.
+void RemoveLeftoverScratch(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string prefix = path.filename().native() + ".new-";
+    std::error_code error;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().native();
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        std::string_view rest = std::string_view(name).substr(prefix.size());
+        for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+            if (rest.size() > suffix.size() && rest.substr(rest.size() - suffix.size()) == suffix) {
+                rest.remove_suffix(suffix.size());
+                break;
+            }
+        }
+        if (rest.empty() || rest.size() > 9 || !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        const auto pid = static_cast<pid_t>(std::stol(std::string(rest)));
+        if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) {
+            leftovers.push_back(it->path());
+        }
+    }
+    for (const fs::path& leftover : leftovers) {
+        fs::remove(leftover, error);
+    }
+}
+
 bool Exists(const fs::path& path) {
     std::error_code error;
     const bool exists = fs::exists(fs::symlink_status(path, error));
     if (error && error != std::errc::no_such_file_or_directory) {
         throw PrefsError(PrefsError::Kind::Unavailable,
-                         fmt::format("cannot reach profile ({}): {}", error.message(), path.native()));
+                         fmt::format("cannot reach profile ({}): {}", Reason(error), path.native()));
     }
     return exists;
 }
@@ -104,7 +204,8 @@ std::optional<std::string> HeaderProblem(const fs::path& path) {
         return "not in write-ahead-log mode, as every profile of ours is";
     }
     const std::uint32_t version = BigEndian32(&header[60]);
-    if (version != static_cast<std::uint32_t>(SqlitePrefsStore::kFormatVersion)) {
+    if (version != static_cast<std::uint32_t>(SqlitePrefsStore::kFormatVersion) &&
+        version != static_cast<std::uint32_t>(SqlitePrefsStore::kFirstFormatVersion)) {
         return fmt::format("unknown profile format version {}", version);
     }
     return std::nullopt;
@@ -195,8 +296,12 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), error);
         if (error) {
-            fail(error.message());
+            fail(Reason(error));
         }
+    }
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM)) {
+        fail("permission denied on its folder " + folder.native());
     }
     const fs::path scratch(fmt::format("{}.new-{}", path.native(), ::getpid()));
     const auto removeScratch = [&scratch] {
@@ -247,7 +352,7 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
             fs::rename(scratch, path, error);
             if (error) {
                 removeScratch();
-                fail(error.message());
+                fail(Reason(error));
             }
         }
     }
@@ -263,6 +368,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& path) {
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& path, Options options) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, std::move(options)));
+    RemoveLeftoverScratch(path);
     if (!Exists(path)) {
         if (Exists(WalPath(path))) {
             throw PrefsError(PrefsError::Kind::Damaged,
@@ -307,6 +413,7 @@ void SqlitePrefsStore::OpenExisting() {
         throw PrefsError(PrefsError::Kind::Unavailable,
                          fmt::format("cannot open profile (not a regular file): {}", path_.native()));
     }
+    CheckAccess(path_);
     if (const std::optional<std::string> problem = HeaderProblem(path_)) {
         SetAside(*problem, walExisted);
     }
@@ -320,8 +427,11 @@ void SqlitePrefsStore::OpenExisting() {
         // Until the file has passed every check, closing must not fold its log into it.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
-        Validate();
-        Load();
+        const bool withoutChecksums = Validate();
+        Load(!withoutChecksums);
+        if (withoutChecksums) {
+            AddChecksums();
+        }
         // A commit ends once the log is written; LogSyncer brings it to lasting storage.
         Execute(db_, path_, "PRAGMA synchronous = NORMAL");
         // Checkpoints are placed by the store (FoldLog): SQLite's own would make an ordinary
@@ -336,9 +446,10 @@ void SqlitePrefsStore::OpenExisting() {
         upsert_ = Prepare(db_, path_, kUpsert, SQLITE_PREPARE_PERSISTENT).release();
         // Folds in what an earlier session left in the log, then writes the log once (a value it
         // holds already): the first write of a log syncs its header, and that wait belongs to
-        // the open, not to the first frame.
+        // the open, not to the first frame. A disk that refuses either is met, and reported, by
+        // the first commit; the profile opens all the same, as it reads.
         FoldLog();
-        Execute(db_, path_, fmt::format("PRAGMA user_version = {}", kFormatVersion).c_str());
+        sqlite3_exec(db_, fmt::format("PRAGMA user_version = {}", kFormatVersion).c_str(), nullptr, nullptr, nullptr);
     } catch (const DamageFound& damage) {
         CloseDatabase();
         // Reading a WAL database opens its log; one we created empty is ours to remove.
@@ -354,7 +465,7 @@ void SqlitePrefsStore::OpenExisting() {
     syncer_ = std::make_unique<LogSyncer>(WalPath(path_), options_.vfs, options_.syncDelay);
 }
 
-void SqlitePrefsStore::Validate() {
+bool SqlitePrefsStore::Validate() {
     // Exclusive mode keeps the log's index in this process's memory and holds the file lock from
     // the first read on, which the journal_mode query below is.
     Execute(db_, path_, "PRAGMA locking_mode = EXCLUSIVE");
@@ -372,48 +483,62 @@ void SqlitePrefsStore::Validate() {
         const Statement schema = Prepare(db_, path_, "SELECT type, name, sql FROM sqlite_schema");
         int rows = 0;
         bool ours = false;
+        bool first = false;
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
             const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
             const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
             const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 2));
             ++rows;
-            ours = type != nullptr && name != nullptr && sql != nullptr &&
-                   std::string_view(type) == "table" && std::string_view(name) == "prefs" &&
-                   std::string_view(sql) == kSchema;
+            const bool prefsTable = type != nullptr && name != nullptr && sql != nullptr &&
+                                    std::string_view(type) == "table" && std::string_view(name) == "prefs";
+            ours = prefsTable && std::string_view(sql) == kSchema;
+            first = prefsTable && std::string_view(sql) == kFirstSchema;
         }
         if (rc != SQLITE_DONE) {
             ThrowOpenError(db_, rc, path_, "reading the schema");
         }
-        if (rows != 1 || !ours) {
+        if (rows != 1 || (!ours && !first)) {
             throw DamageFound{"its tables are not those of a profile"};
         }
-    }
-    // The header was checked before opening; the log could still have changed these.
-    if (QueryText(db_, path_, "PRAGMA application_id") != std::to_string(kApplicationId) ||
-        QueryText(db_, path_, "PRAGMA user_version") != std::to_string(kFormatVersion)) {
-        throw DamageFound{"its application id or format version changed"};
+        // The header was checked before opening; the log could still have changed these.
+        const std::string version = QueryText(db_, path_, "PRAGMA user_version");
+        if (QueryText(db_, path_, "PRAGMA application_id") != std::to_string(kApplicationId) ||
+            version != std::to_string(first ? kFirstFormatVersion : kFormatVersion)) {
+            throw DamageFound{"its application id or format version changed"};
+        }
+        return first;
     }
 }
 
-void SqlitePrefsStore::Load() {
-    const Statement rows = Prepare(db_, path_, "SELECT key, kind, value FROM prefs");
+void SqlitePrefsStore::Load(bool withChecksums) {
+    const Statement rows =
+        Prepare(db_, path_, withChecksums ? "SELECT key, kind, value, sum FROM prefs" : "SELECT key, kind, value FROM prefs");
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        // A key is stored as text; read as text whatever it is, a blob of the same bytes would
+        // pass its checksum.
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || sqlite3_column_type(rows.get(), 1) != SQLITE_INTEGER) {
+            throw DamageFound{"a row whose key or kind is of the wrong type"};
+        }
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
         const std::string_view key(keyText != nullptr ? keyText : "",
                                    static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0)));
-        const int kind = sqlite3_column_int(rows.get(), 1);
+        const sqlite3_int64 kind = sqlite3_column_int64(rows.get(), 1);
         const int type = sqlite3_column_type(rows.get(), 2);
         bool valid = false;
+        std::uint64_t bits = 0;
         if (kind == kKindInt && type == SQLITE_INTEGER) {
             const sqlite3_int64 value = sqlite3_column_int64(rows.get(), 2);
+            bits = IntBits(value);
             valid = value >= INT_MIN && value <= INT_MAX;
             if (valid) {
                 values_.Store(key, static_cast<int>(value));
             }
         } else if (kind == kKindFloat && type == SQLITE_FLOAT) {
-            const auto value = static_cast<float>(sqlite3_column_double(rows.get(), 2));
+            const double stored = sqlite3_column_double(rows.get(), 2);
+            bits = FloatBits(stored);
+            const auto value = static_cast<float>(stored);
             valid = std::isfinite(value);
             if (valid) {
                 values_.Store(key, value);
@@ -422,12 +547,44 @@ void SqlitePrefsStore::Load() {
         if (!valid) {
             throw DamageFound{fmt::format("invalid value under key \"{}\"", key)};
         }
+        if (withChecksums && (sqlite3_column_type(rows.get(), 3) != SQLITE_INTEGER ||
+                              sqlite3_column_int64(rows.get(), 3) != RowChecksum(key, static_cast<int>(kind), bits))) {
+            throw DamageFound{fmt::format("the row under key \"{}\" does not match its checksum", key)};
+        }
     }
     if (rc != SQLITE_DONE) {
         ThrowOpenError(db_, rc, path_, "reading the profile");
     }
     // What was just read is on disk already.
     static_cast<void>(values_.Commit());
+}
+
+void SqlitePrefsStore::AddChecksums() {
+    // One transaction: a kill part way leaves the first-version profile as it was, and the next
+    // open does this again. The values were read and checked by Load() just before.
+    Execute(db_, path_, "BEGIN IMMEDIATE");
+    try {
+        Execute(db_, path_, kAddChecksumColumn);
+        const Statement update = Prepare(db_, path_, "UPDATE prefs SET sum = ?2 WHERE key = ?1");
+        for (const auto& [key, value] : values_.Values()) {
+            sqlite3_bind_text(update.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (const int* i = std::get_if<int>(&value)) {
+                sqlite3_bind_int64(update.get(), 2, RowChecksum(key, kKindInt, IntBits(*i)));
+            } else {
+                sqlite3_bind_int64(update.get(), 2,
+                                   RowChecksum(key, kKindFloat, FloatBits(static_cast<double>(std::get<float>(value)))));
+            }
+            if (const int rc = sqlite3_step(update.get()); rc != SQLITE_DONE) {
+                ThrowOpenError(db_, rc, path_, "adding the rows' checksums");
+            }
+            sqlite3_reset(update.get());
+        }
+        Execute(db_, path_, fmt::format("PRAGMA user_version = {}", kFormatVersion).c_str());
+        Execute(db_, path_, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void SqlitePrefsStore::SetAside(const std::string& problem, bool walExisted) {
@@ -564,9 +721,12 @@ bool SqlitePrefsStore::WritePending() {
         if (const int* i = std::get_if<int>(&entry->second)) {
             sqlite3_bind_int(upsert_, 2, kKindInt);
             sqlite3_bind_int(upsert_, 3, *i);
+            sqlite3_bind_int64(upsert_, 4, RowChecksum(key, kKindInt, IntBits(*i)));
         } else {
+            const auto stored = static_cast<double>(std::get<float>(entry->second));
             sqlite3_bind_int(upsert_, 2, kKindFloat);
-            sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(entry->second)));
+            sqlite3_bind_double(upsert_, 3, stored);
+            sqlite3_bind_int64(upsert_, 4, RowChecksum(key, kKindFloat, FloatBits(stored)));
         }
         if (!stepOnce(upsert_)) {
             return fail("write");

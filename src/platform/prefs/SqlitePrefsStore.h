@@ -40,10 +40,12 @@ namespace platform {
 //
 // Open() either returns a working store or throws PrefsError, whose message names the path:
 //  - InUse: another process has the profile open ("profile is open in another instance: PATH");
-//  - Damaged: the file is not one of our profiles or is corrupt; it is left exactly as it was,
-//    a copy is kept beside it (PATH.damaged-N), and no fresh profile takes its place;
-//  - Unavailable: the file system refused.
-// A profile is created only where neither PATH nor PATH-wal exists.
+//  - Damaged: the file is not one of our profiles or is corrupt (a row that does not match its
+//    checksum included); it is left exactly as it was, a copy is kept beside it
+//    (PATH.damaged-N), and no fresh profile takes its place;
+//  - Unavailable: the file system refused ("permission denied" where it was the rights).
+// A profile is created only where neither PATH nor PATH-wal exists; the scratch files of a
+// creation that was killed part way are removed at the next open.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     using LogSink = MemoryPrefsStore::LogSink;
@@ -64,8 +66,10 @@ public:
 
     // Marks our database files (PRAGMA application_id): 'FPSG'.
     static constexpr int kApplicationId = 0x46505347;
-    // Layout of the prefs table (PRAGMA user_version).
-    static constexpr int kFormatVersion = 1;
+    // Layout of the prefs table (PRAGMA user_version). Version 2 gave every row a checksum of
+    // its key, kind and value; a version 1 profile gains them at its first open.
+    static constexpr int kFormatVersion = 2;
+    static constexpr int kFirstFormatVersion = 1;
     // Log frames (pages) past which a durable commit first folds the log into the file: keeps the
     // log, and the time to open it, small.
     static constexpr int kCheckpointFrames = 256;
@@ -95,6 +99,7 @@ public:
     [[nodiscard]] bool Commit() override;
     [[nodiscard]] bool HasPendingWrites() const override;
     void RequireDurable() override { durableWanted_ = true; }
+    [[nodiscard]] std::size_t PendingWriteCount() const override { return pending_.size(); }
     [[nodiscard]] std::optional<std::variant<int, float>> Peek(std::string_view key) const override {
         return values_.Peek(key);
     }
@@ -105,8 +110,10 @@ private:
     SqlitePrefsStore(std::filesystem::path path, Options options);
 
     void OpenExisting();
-    void Validate();
-    void Load();
+    // Returns whether the rows still lack their checksums (a version 1 profile).
+    [[nodiscard]] bool Validate();
+    void Load(bool withChecksums);
+    void AddChecksums();
     [[noreturn]] void SetAside(const std::string& problem, bool walExisted);
     void CloseDatabase();
     void MarkPending(std::string_view key);

@@ -6,11 +6,23 @@
 
 namespace platform::world {
 
+ArenaWorld::Navigation ArenaWorld::BuildNavigation(std::span<const Solid> solids, const NavSettings& settings) {
+    Navigation navigation;
+    auto mesh = std::make_shared<const NavMesh>(solids, settings);
+    const NavQuery query(*mesh);
+    navigation.cover = FindCoverPoints(solids, query);
+    navigation.mesh = std::move(mesh);
+    return navigation;
+}
+
 ArenaWorld::ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation)
+    : ArenaWorld(solids, BuildNavigation(solids, navigation)) {}
+
+ArenaWorld::ArenaWorld(std::vector<Solid> solids, Navigation navigation)
     : solids_(std::move(solids)),
       collision_(solids_),
-      navMesh_(solids_, navigation),
-      paths_(navMesh_),
-      cover_(FindCoverPoints(solids_, paths_)) {}
+      navMesh_(std::move(navigation.mesh)),
+      paths_(*navMesh_),
+      cover_(std::move(navigation.cover)) {}
 
 }  // namespace platform::world

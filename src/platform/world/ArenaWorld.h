@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <span>
 #include <vector>
 
@@ -17,16 +19,27 @@ namespace platform::world {
 // spots. The level holds one; it neither copies nor moves (the query points into the mesh).
 class ArenaWorld {
 public:
+    // The costly, unchanging part of an arena: its navigation mesh and cover spots. Built once
+    // for a set of solids, it may serve any number of worlds of those solids.
+    struct Navigation {
+        std::shared_ptr<const NavMesh> mesh;
+        std::vector<CoverPoint> cover;
+    };
     // Throws std::invalid_argument for an unusable solid, NavBuildError when the arena has no
     // navigation mesh.
+    [[nodiscard]] static Navigation BuildNavigation(std::span<const Solid> solids, const NavSettings& settings = {});
+
+    // Throws as BuildNavigation does.
     explicit ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation = {});
+    // A world of `solids` on a navigation built for them (by BuildNavigation).
+    ArenaWorld(std::vector<Solid> solids, Navigation navigation);
     ArenaWorld(const ArenaWorld&) = delete;
     ArenaWorld& operator=(const ArenaWorld&) = delete;
 
     [[nodiscard]] std::span<const Solid> Solids() const { return solids_; }
     [[nodiscard]] CollisionWorld& Collision() { return collision_; }
     [[nodiscard]] const CollisionWorld& Collision() const { return collision_; }
-    [[nodiscard]] const NavMesh& Navigation() const { return navMesh_; }
+    [[nodiscard]] const NavMesh& Mesh() const { return *navMesh_; }
     // The one path query of the level, shared by its enemies.
     [[nodiscard]] NavQuery& Paths() { return paths_; }
     [[nodiscard]] const NavQuery& Paths() const { return paths_; }
@@ -35,7 +48,7 @@ public:
 private:
     std::vector<Solid> solids_;
     CollisionWorld collision_;
-    NavMesh navMesh_;
+    std::shared_ptr<const NavMesh> navMesh_;
     NavQuery paths_;
     std::vector<CoverPoint> cover_;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ContentTestSupport.h"
+#include "platform/content/ReadJsonFile.h"
+#include "platform/content/Settings.h"
 
 namespace contenttest {
 namespace {
@@ -293,6 +295,37 @@ TEST_F(SceneFileErrorTest, PlanRefusesScenesOutsideTheListAndMissingFiles) {
         EXPECT_THAT(std::string(e.what()), HasSubstr((dir_ / "scenes" / "Gone.json").string()));
         EXPECT_THAT(std::string(e.what()), HasSubstr("missing"));
     }
+}
+
+}  // namespace
+}  // namespace contenttest
+
+namespace contenttest {
+namespace {
+
+// Nesting deep enough to overflow the stack of whatever reads the values afterwards (a copy, a
+// merge) is refused at the parse, with the place, at any depth; up to the limit a file reads.
+TEST(JsonDepthTest, NestingBeyondTheLimitIsRefusedWhereItStartsAndTheLimitItselfReads) {
+    const auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+    };
+    EXPECT_TRUE(platform::ParseJsonText(nested(platform::kMaxJsonDepth), "Deep.json").is_array());
+    for (const int depth : {platform::kMaxJsonDepth + 1, 100'000}) {
+        SCOPED_TRACE(depth);
+        try {
+            (void)platform::ParseJsonText(nested(depth), "Deep.json");
+            ADD_FAILURE() << "read";
+        } catch (const platform::SceneLoadError& e) {
+            std::string pointer;
+            for (int i = 0; i < platform::kMaxJsonDepth; ++i) pointer += "/0";
+            EXPECT_EQ(std::string(e.what()), "Deep.json: " + pointer + ": nested deeper than 64 objects and arrays");
+        }
+    }
+    // Objects count as arrays do, and the settings file is read the same way.
+    std::string objects;
+    for (int i = 0; i <= platform::kMaxJsonDepth; ++i) objects += R"({"a": )";
+    objects += "1" + std::string(static_cast<std::size_t>(platform::kMaxJsonDepth) + 1, '}');
+    EXPECT_THROW((void)platform::Settings::FromJsonText(objects, "config.json"), platform::SceneLoadError);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(SqlitePrefsStoreTest, ANewProfileIsMarkedAsOursAndLeavesNoScratchFiles) {
     }
     EXPECT_EQ(names, std::vector<std::string>{"profile.db"});
     EXPECT_EQ(RawQuery(path, "PRAGMA application_id"), std::to_string(0x46505347));
-    EXPECT_EQ(RawQuery(path, "PRAGMA user_version"), "1");
+    EXPECT_EQ(RawQuery(path, "PRAGMA user_version"), "2");
     EXPECT_EQ(RawQuery(path, "PRAGMA journal_mode"), "wal");
 }
 
@@ -202,13 +202,18 @@ const Damage kDamages[] = {
                    "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value);");
      }},
     {"extra_table", [](const fs::path& p) { RawSql(p, "CREATE TABLE extra(x);"); }},
-    {"unknown_format_version", [](const fs::path& p) { RawSql(p, "PRAGMA user_version = 2;"); }},
+    {"unknown_format_version", [](const fs::path& p) { RawSql(p, "PRAGMA user_version = 3;"); }},
+    {"first_version_number_on_checksummed_rows", [](const fs::path& p) { RawSql(p, "PRAGMA user_version = 1;"); }},
     {"int_holding_text",
-     [](const fs::path& p) { RawSql(p, "INSERT INTO prefs VALUES('Medal', 0, 'lots');"); }},
+     [](const fs::path& p) { RawSql(p, "INSERT INTO prefs VALUES('Medal', 0, 'lots', 0);"); }},
     {"float_holding_int",
-     [](const fs::path& p) { RawSql(p, "INSERT INTO prefs VALUES('ShotAccuracy', 1, 3);"); }},
+     [](const fs::path& p) { RawSql(p, "INSERT INTO prefs VALUES('ShotAccuracy', 1, 3, 0);"); }},
     {"int_out_of_range",
-     [](const fs::path& p) { RawSql(p, "INSERT INTO prefs VALUES('Star', 0, 4294967296);"); }},
+     [](const fs::path& p) { RawSql(p, "INSERT INTO prefs VALUES('Star', 0, 4294967296, 0);"); }},
+    {"value_rewritten_without_its_checksum",
+     [](const fs::path& p) { RawSql(p, "UPDATE prefs SET value = 201 WHERE key = 'Cash';"); }},
+    {"key_stored_as_a_blob",
+     [](const fs::path& p) { RawSql(p, "UPDATE prefs SET key = CAST(key AS BLOB) WHERE key = 'Cash';"); }},
 };
 
 class DamagedProfileTest : public SqlitePrefsStoreTest,

@@ -1,0 +1,142 @@
+// Content is checked before the game starts, and a scene that fails later (its file changed on
+// disk while the game runs) never leaves the player on a loading screen.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "play/ContentCheck.h"
+#include "play/GameApp.h"
+#include "support/ContentFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped content in a folder of its own, and a cache of checked content no other test sees.
+class ContentCopy {
+public:
+    ContentCopy() {
+        fs::copy(FPSGAME_TEST_CONTENT_DIR, folder_.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        ::setenv("FPSGAME_CACHE", (folder_.Path() / "cache").c_str(), 1);
+    }
+    ~ContentCopy() { ::unsetenv("FPSGAME_CACHE"); }
+    ContentCopy(const ContentCopy&) = delete;
+    ContentCopy& operator=(const ContentCopy&) = delete;
+
+    [[nodiscard]] fs::path File(const std::string& name) const { return folder_.Path() / name; }
+    [[nodiscard]] fs::path Cache() const { return folder_.Path() / "cache"; }
+
+    // The file cut in half, as a copy interrupted halfway leaves it.
+    void CutInHalf(const std::string& name) const {
+        const fs::path file = File(name);
+        fs::resize_file(file, fs::file_size(file) / 2);
+    }
+
+    [[nodiscard]] std::unique_ptr<GameApp> Game() const {
+        GameApp::Options options;
+        options.freshProfile = true;
+        options.contentDir = folder_.Path();
+        return std::make_unique<GameApp>(std::move(options));
+    }
+
+private:
+    testsupport::ContentFolder folder_;
+};
+
+class DamagedAtStart : public testing::TestWithParam<const char*> {};
+
+TEST_P(DamagedAtStart, StopsTheStartNamingTheFile) {
+    const ContentCopy content;
+    // Good content first, so that what the cache remembers of it is put to the test too.
+    ASSERT_NO_THROW(content.Game());
+    ASSERT_FALSE(fs::is_empty(content.Cache())) << "good content was not remembered";
+
+    content.CutInHalf(GetParam());
+    try {
+        (void)content.Game();
+        FAIL() << GetParam() << " cut in half was let through";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(content.File(GetParam()).string()), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSceneOfTheBuildAndTheConfig, DamagedAtStart,
+                         testing::Values("scenes/Splash.json", "scenes/Loading.json", "scenes/Menu.json",
+                                         "scenes/Chapter1.json", "scenes/Chapter2.json", "scenes/Chapter3.json",
+                                         "config.json", "build.json"));
+
+TEST(ContentCheck, ABindingFaultStopsTheStartToo) {
+    const ContentCopy content;
+    std::ifstream in(content.File("scenes/Loading.json"));
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    const auto at = text.find("\"objects\"");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(text.find('[', at) + 1, R"({"name": "Stray", "components": [{"type": "NoSuchType"}]},)");
+    std::ofstream(content.File("scenes/Loading.json")) << text;
+    EXPECT_THROW(content.Game(), std::runtime_error);
+}
+
+// A scene file that goes bad once the game is running, loaded at once or in the background.
+struct LateFailure {
+    const char* damaged;
+    bool inBackground;
+    GameApp::LoadFailurePolicy policy;
+    const char* sceneAfter;  // empty: the game stopped
+};
+
+class LoadFailsLater : public testing::TestWithParam<LateFailure> {};
+
+TEST_P(LoadFailsLater, NeitherHangsNorLosesWhatWasStored) {
+    const LateFailure& c = GetParam();
+    const ContentCopy content;
+    auto app = content.Game();
+    app->SetLoadFailurePolicy(c.policy);
+    std::string told;
+    app->SetLoadFailureListener([&](const std::string& line) { told = line; });
+    app->Start();
+    platform::Engine& engine = app->GetEngine();
+    app->Prefs().SetInt("Marker", 1234);
+
+    content.CutInHalf(std::string("scenes/") + c.damaged + ".json");
+    std::shared_ptr<const platform::AsyncSceneLoad> load;
+    if (c.inBackground) {
+        load = engine.Loader().LoadSceneAsync(c.damaged);
+    } else {
+        engine.Loader().LoadScene(c.damaged);
+    }
+    for (int frame = 0; frame < 600 && !engine.App().QuitRequested() && engine.Loader().IsLoading(); ++frame) {
+        engine.Frame();
+    }
+    engine.Frame();
+
+    EXPECT_FALSE(engine.Loader().IsLoading()) << "still loading";
+    if (load) {
+        EXPECT_TRUE(load->Failed());
+    }
+    EXPECT_NE(told.find(std::string("could not load ") + c.damaged), std::string::npos) << told;
+    if (*c.sceneAfter == '\0') {
+        EXPECT_TRUE(engine.App().QuitRequested());
+        EXPECT_EQ(app->StoppedFor(), told);
+    } else {
+        EXPECT_FALSE(engine.App().QuitRequested());
+        EXPECT_TRUE(app->StoppedFor().empty()) << app->StoppedFor();
+        EXPECT_EQ(engine.Loader().ActiveSceneName(), c.sceneAfter);
+    }
+    EXPECT_EQ(app->Prefs().GetInt("Marker", 0), 1234);
+}
+
+using Policy = GameApp::LoadFailurePolicy;
+INSTANTIATE_TEST_SUITE_P(
+    ByPolicy, LoadFailsLater,
+    testing::Values(LateFailure{"Chapter1", true, Policy::Stop, ""}, LateFailure{"Chapter1", false, Policy::Stop, ""},
+                    LateFailure{"Chapter2", true, Policy::BackToMenu, "Menu"},
+                    LateFailure{"Loading", false, Policy::BackToMenu, "Menu"},
+                    // The menu itself failing leaves nowhere to go back to.
+                    LateFailure{"Menu", true, Policy::BackToMenu, ""}));
+
+}  // namespace
