@@ -337,11 +337,30 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
     const std::string detail = !logFailure.empty() ? "switching to a write-ahead log failed: " + logFailure
                                : db != nullptr     ? std::string(sqlite3_errmsg(db))
                                                    : std::string(sqlite3_errstr(rc));
-    // Closing checkpoints the log into the file and removes it.
+    // Closing checkpoints the log into the file and removes it. A storage that fails part way
+    // can leave a file SQLite reported nothing wrong with (the switch to the log said "wal", the
+    // close succeeded) whose header never took the change: the file is read back before it
+    // becomes the profile, since the next open would call it damaged.
     const int closed = sqlite3_close(db);
-    if (rc != SQLITE_OK || journalMode != "wal" || closed != SQLITE_OK) {
+    std::optional<std::string> unfinished;
+    if (rc == SQLITE_OK && journalMode == "wal" && closed == SQLITE_OK) {
+        std::error_code logError;
+        if (fs::exists(WalPath(scratch), logError) || logError) {
+            unfinished = "its log was not folded in";
+        } else {
+            try {
+                unfinished = HeaderProblem(scratch);
+            } catch (const PrefsError& error) {
+                unfinished = error.what();
+            }
+        }
+    }
+    if (rc != SQLITE_OK || journalMode != "wal" || closed != SQLITE_OK || unfinished) {
         removeScratch();
-        fail(rc != SQLITE_OK ? detail : "the file system does not support a write-ahead log");
+        fail(rc != SQLITE_OK         ? detail
+             : journalMode != "wal"  ? "the file system does not support a write-ahead log"
+             : closed != SQLITE_OK   ? std::string(sqlite3_errstr(closed))
+                                     : "the new file came out incomplete: " + *unfinished);
     }
 
     // link() never replaces: if another instance created the profile meanwhile, theirs stays.

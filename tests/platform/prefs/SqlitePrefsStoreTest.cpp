@@ -440,5 +440,38 @@ TEST_F(SqlitePrefsStoreTest, ANewProfileWhoseSwitchToTheLogFailsSaysWhatFailedAn
     EXPECT_FALSE(message.empty()) << "no creation failed in its switch to the log";
 }
 
+// A creation whose storage fails at any one of its writes or syncs leaves either no profile and
+// no scratch file, or a whole profile that opens: never a file the next start calls damaged.
+TEST_F(SqlitePrefsStoreTest, ACreationFailingAtAnyStepLeavesNothingOrAWholeProfile) {
+    constexpr int kMostCallsOfACreation = 60;
+    for (const FaultyVfs::Fault fault : {FaultyVfs::Fault::Write, FaultyVfs::Fault::Sync}) {
+        for (int passing = 0; passing < kMostCallsOfACreation; ++passing) {
+            SCOPED_TRACE(::testing::Message() << (fault == FaultyVfs::Fault::Write ? "write" : "sync") << " "
+                                              << passing << " fails");
+            testing::TempDir folder;
+            const fs::path file = folder / "profile.db";
+            bool created = false;
+            {
+                FaultyVfs vfs;
+                vfs.Fail(fault, SQLITE_IOERR_WRITE, passing);
+                SqlitePrefsStore::Options options;
+                options.vfs = FaultyVfs::Name();
+                try {
+                    (void)SqlitePrefsStore::Open(file, std::move(options));
+                    created = true;
+                } catch (const PrefsError& error) {
+                    created = fs::exists(file);
+                    if (!created) {
+                        EXPECT_TRUE(fs::is_empty(folder.Path())) << "scratch files left: " << error.what();
+                    }
+                }
+            }
+            if (created) {
+                EXPECT_NO_THROW((void)SqlitePrefsStore::Open(file)) << "a damaged profile was put in place";
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform
