@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <xxhash.h>
 
 #include "Baseline.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -44,6 +45,9 @@ constexpr int kReadsPerBatch = 1000;
 // and one of each that does.
 constexpr int kCommitRounds = 200;
 constexpr int kCommitsPerBatch = 16;
+// Rounds between two durable moments of the played session: about 1,000 frames, as often as raw
+// SQLite's automatic checkpoint folds its log.
+constexpr int kRoundsPerDurableMoment = 1000 / kCommitsPerBatch;
 // The frame commit may cost this many raw SQLite commits of the same writes.
 constexpr double kGoalRatio = 1.5;
 
@@ -77,8 +81,8 @@ void Check(int rc, sqlite3* db, const char* what) {
     }
 }
 
-// Raw SQLite as a careful program would use it for the same profile: the same table, the log
-// held exclusively, prepared statements, one transaction per frame.
+// Raw SQLite as a careful program would use it for the same profile: the same table (each row
+// with its checksum), the log held exclusively, prepared statements, one transaction per frame.
 class RawSqlite {
 public:
     RawSqlite(const fs::path& path, const char* synchronous) {
@@ -86,13 +90,14 @@ public:
         const std::string setup = std::string("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
                                               "PRAGMA synchronous = ") +
                                   synchronous +
-                                  "; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                                  "value NOT NULL) WITHOUT ROWID";
+                                  "; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+                                  "kind INTEGER NOT NULL CHECK (kind IN (0, 1)), value NOT NULL, "
+                                  "sum INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID";
         Check(sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr), db_, "set-up");
         Prepare("BEGIN IMMEDIATE", &begin_);
         Prepare("COMMIT", &commit_);
-        Prepare("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+        Prepare("INSERT INTO prefs(key, kind, value, sum) VALUES(?1, ?2, ?3, ?4) "
+                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value, sum = excluded.sum",
                 &upsert_);
         Step(begin_);
         for (int i = 0; i < kProfileKeys; ++i) {
@@ -124,6 +129,8 @@ private:
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(upsert_, 2, 0);
         sqlite3_bind_int(upsert_, 3, value);
+        const XXH64_hash_t sum = XXH3_64bits_withSeed(key.data(), key.size(), static_cast<XXH64_hash_t>(value));
+        sqlite3_bind_int64(upsert_, 4, static_cast<sqlite3_int64>(sum));
         Step(upsert_);
     }
 
@@ -198,14 +205,21 @@ void BM_ProfileFrameCommit(benchmark::State& state) {
         for (const std::string& key : keys) store->SetInt(key, frame);
         if (!store->Commit()) throw std::runtime_error("commit failed");
     };
-    // A session's first frames write the log past its end, which the file system must make room
-    // for; a durable moment (a level's result) then folds the log into the file and it is written
-    // over from its start. The figure is that of a session past its first durable moment.
+    const auto durableMoment = [&] {
+        store->SetInt(KeyName(1), frame);
+        store->RequireDurable();
+        if (!store->Commit()) throw std::runtime_error("durable commit failed");
+    };
+    // A session that reaches no durable moment: its log only grows, each frame written past its
+    // end and found again past every frame before it (growing_log_us).
     for (int i = 0; i < kCommitRounds; ++i) growing.push_back(BatchMicroseconds(kCommitsPerBatch, storeFrame));
-    store->RequireDurable();
-    if (!store->Commit()) throw std::runtime_error("durable commit failed");
+    // Then a played session: a durable moment (a level's result, a purchase) folds the log into
+    // the file, as often as raw SQLite folds its own (every 1,000 frames), and the log is written
+    // over from its start. The durable commits wait for the disk and are not among the timed.
+    durableMoment();
     for (auto _ : state) {
         for (int round = 0; round < kCommitRounds; ++round) {
+            if (round % kRoundsPerDurableMoment == kRoundsPerDurableMoment - 1) durableMoment();
             ours.push_back(BatchMicroseconds(kCommitsPerBatch, storeFrame));
             walNormal.push_back(BatchMicroseconds(kCommitsPerBatch, [&] { normal.Frame(keys, ++frame); }));
             walFull.push_back(BatchMicroseconds(1, [&] { full.Frame(keys, ++frame); }));
