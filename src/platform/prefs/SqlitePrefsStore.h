@@ -27,8 +27,9 @@ namespace platform {
 //    (synchronous=NORMAL). The operating system holds it from then on: a killed process loses
 //    nothing committed.
 //  - A thread of the store's own (LogSyncer) syncs the log at most Options::syncDelay after a
-//    commit, so a power cut loses at most the last 100 ms of committed frames. It never
-//    corrupts the file: SQLite syncs the log before every checkpoint and the file after it.
+//    commit, so a power cut loses at most the last 100 ms of committed frames (the disk has the
+//    rest of them for the sync). It never corrupts the file: SQLite syncs the log before every
+//    checkpoint and the file after it.
 //  - After RequireDurable() (a level result before its screen shows, a purchase, a claimed
 //    reward, accepted consent, a settings change), Commit() returns only once the log is synced.
 //    There, and only there, the frame thread waits for the disk; the log is also folded into
