@@ -12,6 +12,14 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options) {
     command.add_option("--seed", options.seed, "seed of the game's random numbers");
 }
 
+void AddRecordOption(CLI::App& command, CommonOptions& options) {
+    command.add_option("--record", options.record, "record every input of the game into FILE (JSON lines)");
+}
+
+std::unique_ptr<Recorder> RecordIfAsked(GameApp& app, const CommonOptions& options, const char* from) {
+    return options.record.empty() ? nullptr : std::make_unique<Recorder>(app, options.record, from);
+}
+
 std::filesystem::path ContentDir(const CommonOptions& options) {
     return options.content.empty() ? GameApp::DefaultContentDir() : std::filesystem::path(options.content);
 }
@@ -54,6 +62,7 @@ bool HasDisplay() {
 CLI::App* AddPlayCommand(CLI::App& cli, CommonOptions& options) {
     CLI::App* play = cli.add_subcommand("play", "play in a window (the default where a display exists)");
     AddCommonOptions(*play, options);
+    AddRecordOption(*play, options);
     return play;
 }
 
@@ -65,4 +74,32 @@ CLI::App* AddShotCommand(CLI::App& cli, ShotOptions& options) {
     shot->add_option("--wait", options.waitSeconds, "seconds of frames to wait for the scene before loading it (30)");
     shot->add_option("OUT", options.out, "the PNG file to write")->required();
     return shot;
+}
+
+CLI::App* AddReplayCommand(CLI::App& cli, ReplayOptions& options) {
+    CLI::App* replay = cli.add_subcommand("replay", "play a recording back, headless, checking its digests");
+    replay->add_option("FILE", options.file, "the recording")->required();
+    replay->add_option("--content", options.content, "content folder (the recording's must match)");
+    replay->add_flag("--window", options.window, "show the replay in a window");
+    return replay;
+}
+
+int Replay(const ReplayOptions& options, std::unique_ptr<platform::SoundBackend> sound, const ReplayFront& front) {
+    const Recording recording = Recording::Read(options.file);
+    CommonOptions common;
+    common.content = options.content;
+    const std::filesystem::path content = ContentDir(common);
+    Replayer::CheckContent(recording, content);
+    GameApp::Options appOptions = Replayer::GameFor(recording, content);
+    if (sound) appOptions.soundBackend = std::move(sound);
+    GameApp app(std::move(appOptions));
+    Replayer replayer(app, recording);
+    app.Start();
+    if (front) {
+        front(app, replayer, content);
+    } else {
+        replayer.Run();
+    }
+    std::cout << replayer.Report() << '\n';
+    return replayer.FirstDifference() ? 1 : 0;
 }

@@ -1,34 +1,81 @@
 // fpsgame: the game. `fpsgame play` opens the window, `fpsgame shot` draws one screen to a
 // PNG without a display, `fpsgame run SCRIPT` plays a script of console commands headless;
 // `fpsgame` alone opens the window where a display exists, else the console interactively.
-// The window and `shot` are the program beside this one (see WindowProgram.h); nothing here
-// loads SDL.
+// `--record FILE` records a game, `fpsgame replay FILE` plays a recording back, `fpsgame sim`
+// plays campaigns with the bot. The window, `shot` and a replay shown in a window are the
+// program beside this one (see WindowProgram.h); nothing here loads SDL.
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "app/CommandLine.h"
 #include "app/WindowProgram.h"
 #include "play/Monkey.h"
+#include "play/Recorder.h"
+#include "play/Replayer.h"
 #include "play/ScriptConsole.h"
+#include "play/SimReport.h"
+#include "play/Simulator.h"
+
+namespace {
+// Plays the campaigns, writes the tables and the report; 0 when all is written, 4 when the
+// plots could not be drawn.
+int Sim(SimOptions options, const std::string& content) {
+    CommonOptions common;
+    common.content = content;
+    options.campaign.contentDir = ContentDir(common);
+    options.progress = &std::cerr;
+    const SimResult result = Simulate(options);
+    WriteTables(result, options.out);
+    const std::string problem = SimReport::Write(result, options, options.out);
+    std::cerr << fmt::format("{} runs in {:.2f} s on {} jobs: {:.2f} campaigns a second, {:.3f} CPU seconds a run; "
+                             "{} spikes flagged; report: {}\n",
+                             options.runs, result.wallSeconds, result.jobs, options.runs / result.wallSeconds,
+                             result.cpuSecondsPerRun, result.spikes.size(), (options.out / "report.html").string());
+    if (!problem.empty()) std::cerr << "fpsgame: " << problem << '\n';
+    return problem.empty() ? 0 : 4;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"fpsgame: a first-person shooter (window where a display exists, else the console)"};
     CommonOptions interactiveOptions;
     AddCommonOptions(cli, interactiveOptions);
+    AddRecordOption(cli, interactiveOptions);
 
     CommonOptions runOptions;
     std::string script;
     CLI::App* run = cli.add_subcommand("run", "play a script of console commands ('-' for standard input)");
     AddCommonOptions(*run, runOptions);
+    AddRecordOption(*run, runOptions);
     run->add_option("SCRIPT", script, "script file")->required();
 
     // Read here as well, so that a mistake in them is reported before the window's program starts.
     CommonOptions playOptions;
     CLI::App* play = AddPlayCommand(cli, playOptions);
+
+    ReplayOptions replayOptions;
+    CLI::App* replay = AddReplayCommand(cli, replayOptions);
+
+    SimOptions simOptions;
+    std::string simContent;
+    std::string simOut;
+    CLI::App* sim = cli.add_subcommand("sim", "play campaigns with the bot and write a designer's report");
+    sim->add_option("--runs", simOptions.runs, "campaigns to play")->required();
+    sim->add_option("--skill", simOptions.campaign.skill, "the bot's skill, 0 up to 1")->required()->check(CLI::Range(0.0, 1.0));
+    sim->add_option("--seed", simOptions.campaign.seed, "seed of the runs (1)");
+    sim->add_option("--jobs", simOptions.jobs, "threads, each playing runs on an engine of its own (1)")->check(CLI::PositiveNumber);
+    sim->add_option("--content", simContent, "content folder (build list, scenes, config)");
+    sim->add_option("--out", simOut, "folder for runs.csv, summary.csv, purchases.csv and report.html")->required();
+    sim->add_option("--max-attempts", simOptions.campaign.maxAttempts, "tries at one level before a run gives up (5)")
+        ->check(CLI::PositiveNumber);
+    sim->add_option("--levels", simOptions.campaign.levels, "play only the campaign's first N levels (all)")
+        ->check(CLI::NonNegativeNumber);
+    sim->add_option("--spike-step", simOptions.spikeStep, "a fall in win rate larger than this is a spike (0.25)");
 
     CommonOptions monkeyOptions;
     Monkey::Options walk;
@@ -47,7 +94,9 @@ int main(int argc, char** argv) {
 
     try {
         if (run->parsed()) {
-            auto app = StartGame(runOptions);
+            auto app = MakeGame(runOptions);
+            const auto recorder = RecordIfAsked(*app, runOptions, "run");
+            app->Start();
             ScriptConsole console(*app, std::cout);
             std::ifstream file;
             if (script != "-") {
@@ -82,8 +131,14 @@ int main(int argc, char** argv) {
             return EndOfGame(*app, result);
         }
         if (play->parsed() || shot->parsed()) return RunWindowProgram(argv);
+        if (replay->parsed()) return replayOptions.window ? RunWindowProgram(argv) : Replay(replayOptions);
+        if (sim->parsed()) {
+            simOptions.out = simOut;
+            return Sim(simOptions, simContent);
+        }
         if (HasDisplay()) return RunWindowProgram(argv, "play");
         auto app = MakeGame(interactiveOptions);
+        const auto recorder = RecordIfAsked(*app, interactiveOptions, "console");
         app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
         app->SetLoadFailureListener([](const std::string& line) { std::cout << line << '\n'; });
         app->Start();
@@ -91,6 +146,9 @@ int main(int argc, char** argv) {
         std::cout << "fpsgame console: 'screen' shows the screen, 'press N' presses button [N], 'wait S' lets "
                      "S seconds pass, 'help' lists every command, 'quit' leaves.\n";
         return EndOfGame(*app, console.RunInteractive(std::cin, true));
+    } catch (const Recording::Refused& refused) {
+        std::cerr << "fpsgame: replay refused: " << refused.what() << '\n';
+        return 3;
     } catch (const std::exception& error) {
         std::cerr << "fpsgame: " << error.what() << '\n';
         return 3;

@@ -1,6 +1,7 @@
-// fpsgame-window: the window and `shot`, which `fpsgame play`, `fpsgame shot` and `fpsgame`
-// alone on a display hand their command line to. `play` opens the window, `shot` draws one
-// screen to a PNG without a display; no command opens the window.
+// fpsgame-window: the window and `shot`, which `fpsgame play`, `fpsgame shot`, `fpsgame replay
+// --window` and `fpsgame` alone on a display hand their command line to. `play` opens the window
+// (recording it with --record), `shot` draws one screen to a PNG without a display, `replay`
+// shows a recording played back; no command opens the window.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "app/window/AssetFolders.h"
 #include "app/window/GameWindow.h"
 #include "app/window/OffscreenShot.h"
+#include "app/window/ReplayWindow.h"
 #include "app/window/SdlSession.h"
 #include "platform/sound/SdlMixerBackend.h"
 #include "play/ScriptConsole.h"
@@ -26,7 +28,20 @@ int Play(const CommonOptions& options) {
     if (!mixer->IsOpen()) std::cerr << "fpsgame: no sound: " << mixer->OpenError() << '\n';
     auto app = MakeGame(options, std::move(mixer));
     app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
+    const auto recorder = RecordIfAsked(*app, options, "play");
     return EndOfGame(*app, GameWindow::Run(*app, assets));
+}
+
+int ReplayInWindow(const ReplayOptions& options) {
+    if (!options.window) return Replay(options);
+    SdlSession session(SdlSession::Output::Display);
+    CommonOptions common;
+    common.content = options.content;
+    const AssetFolders assets = AssetFolders::For(ContentDir(common));
+    return Replay(options, std::make_unique<platform::SdlMixerBackend>(assets.sounds),
+                  [](GameApp& app, Replayer& replayer, const std::filesystem::path& content) {
+                      ReplayWindow::Run(app, replayer, AssetFolders::For(content));
+                  });
 }
 
 // Starts the game offscreen, runs the script, brings scene NAME up (waiting for it, then
@@ -69,16 +84,20 @@ int main(int argc, char** argv) {
     CLI::App cli{"fpsgame-window: the game in a window, and screens drawn to PNG files"};
     CommonOptions windowOptions;
     AddCommonOptions(cli, windowOptions);
+    AddRecordOption(cli, windowOptions);
     CommonOptions playOptions;
     CLI::App* play = AddPlayCommand(cli, playOptions);
     ShotOptions shotOptions;
     CLI::App* shot = AddShotCommand(cli, shotOptions);
+    ReplayOptions replayOptions;
+    CLI::App* replay = AddReplayCommand(cli, replayOptions);
 
     CLI11_PARSE(cli, argc, argv);
 
     try {
         if (play->parsed()) return Play(playOptions);
         if (shot->parsed()) return Shot(shotOptions);
+        if (replay->parsed()) return ReplayInWindow(replayOptions);
         return Play(windowOptions);
     } catch (const std::exception& error) {
         std::cerr << "fpsgame: " << error.what() << '\n';

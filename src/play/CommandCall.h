@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,8 +48,14 @@ public:
     [[nodiscard]] platform::Engine& Engine() const;
     [[nodiscard]] const ConsoleLookup& Lookup() const;
 
+    // How a recording writes this input when the line as typed would not replay (`press N`
+    // names a button of the last `screen`): set by the command before it acts.
+    void RecordAs(std::string line) { recordAs_ = std::move(line); }
+    [[nodiscard]] const std::optional<std::string>& RecordedAs() const { return recordAs_; }
+
 private:
     ScriptConsole& console_;
     const ConsoleCommand& command_;
     const ConsoleLine& line_;
+    std::optional<std::string> recordAs_;
 };

@@ -12,6 +12,7 @@
 #include "play/ConsoleCommand.h"
 #include "play/ConsoleLookup.h"
 #include "play/GameApp.h"
+#include "play/Recorder.h"
 #include "play/ScriptConsole.h"
 #include "platform/adsdk/AdClient.h"
 #include "platform/content/ComponentRegistry.h"
@@ -110,6 +111,7 @@ std::string Press(CommandCall& c) {
     if (button == nullptr || !button->Node().ActiveInHierarchy()) {
         throw ScriptError{fmt::format("button [{}] is gone", n)};
     }
+    c.RecordAs("click " + Recorder::AddressOf(button->Node()));
     ClickButton(*button, fmt::format("[{}]", n));
     return {};
 }
@@ -263,16 +265,44 @@ std::string KitGrenade(CommandCall& c) {
     return {};
 }
 
+// Hands the input to the controller, as a recording's `kit hold` replays it.
+void SetHeld(platform::Engine& engine, platform::PlayerController& controller, const platform::PlayerInput& input) {
+    if (Recorder* recorder = Recorder::Of(engine)) recorder->Hold(controller, input);
+    controller.SetInput(input);
+}
+
 // Holds `input` for `seconds` of frames, then lets go.
 void HoldInput(CommandCall& c, const platform::PlayerInput& input, double seconds) {
     if (seconds < 0) throw ScriptError{"the time must not be negative"};
     platform::Engine& engine = c.Engine();
-    platform::FpsRig::Controller(engine).SetInput(input);
+    SetHeld(engine, platform::FpsRig::Controller(engine), input);
     RunFrames(engine, std::llround(seconds * 60.0));
     // The level may have ended meanwhile and its player gone with it.
     if (auto* player = engine.Find(platform::FpsRig::kPlayerName)) {
-        if (auto* controller = player->GetComponent<platform::PlayerController>()) controller->SetInput({});
+        if (auto* controller = player->GetComponent<platform::PlayerController>()) SetHeld(engine, *controller, {});
     }
+}
+
+std::string KitHold(CommandCall& c) {
+    c.Need(7);
+    platform::PlayerInput input;
+    input.forward = static_cast<float>(c.Number(2, "the forward amount"));
+    input.strafe = static_cast<float>(c.Number(3, "the strafe amount"));
+    if (std::abs(input.forward) > 1.0f || std::abs(input.strafe) > 1.0f) {
+        throw ScriptError{"the forward and strafe amounts are -1 up to 1"};
+    }
+    input.lookHorizontal = static_cast<float>(c.Number(4, "the look travel across"));
+    input.lookVertical = static_cast<float>(c.Number(5, "the look travel up"));
+    if (c.Word(6) != "0" && c.Word(6) != "1") throw ScriptError{"the trigger is 0 (let go) or 1 (held)"};
+    input.fire = c.Word(6) == "1";
+    platform::FpsRig::Controller(c.Engine()).SetInput(input);
+    return {};
+}
+
+std::string KitPull(CommandCall& c) {
+    c.Need(2);
+    platform::FpsRig::Controller(c.Engine()).FireOnce();
+    return {};
 }
 
 std::string KitMove(CommandCall& c) {
@@ -300,6 +330,7 @@ std::string KitFire(CommandCall& c) {
     if (engine.Clock().TimeScale() == 0.0f) {
         throw ScriptError{"the level stands still (paused or over): no round can leave the gun"};
     }
+    if (Recorder* recorder = Recorder::Of(engine)) recorder->Input("kit pull");
     platform::FpsRig::Controller(engine).FireOnce();
     for (long long frame = 0; frame < kMaxShotWaitFrames; ++frame) {
         engine.Frame();
@@ -366,6 +397,12 @@ std::string AdsFill(CommandCall& c) {
     }
     if (c.Word(3) != "on" && c.Word(3) != "off") c.FailUsage();
     c.App().Ads().Network().SetFill(kind, c.Word(3) == "on");
+    return {};
+}
+
+std::string AdsClick(CommandCall& c) {
+    c.Need(2);
+    if (!c.App().Ads().Network().ClickBanner()) throw ScriptError{"no banner is on screen"};
     return {};
 }
 
@@ -493,6 +530,9 @@ constexpr ConsoleCommand kCommands[] = {
     {"kit", "reload", Kind::Input, "kit reload", "start reloading the gun in hand", KitReload},
     {"kit", "switch", Kind::Input, "kit switch SLOT", "take the owned weapon of SLOT in hand", KitSwitch},
     {"kit", "grenade", Kind::Input, "kit grenade", "throw a grenade along the view", KitGrenade},
+    {"kit", "hold", Kind::Input, "kit hold FORWARD STRAFE LOOK-X LOOK-Y 0|1",
+     "hand the player the input of the next frames: walk (-1 up to 1), look travel, the trigger", KitHold},
+    {"kit", "pull", Kind::Input, "kit pull", "one round leaves as soon as the gun allows (no frames run)", KitPull},
     // The player's held inputs run the frames they are held for, as `wait` does.
     {"kit", "move", Kind::Control, "kit move FORWARD STRAFE SECONDS",
      "walk (each -1 up to 1) for SECONDS of frames, then stop", KitMove},
@@ -507,6 +547,7 @@ constexpr ConsoleCommand kCommands[] = {
      [](CommandCall& c) { return AdsEnd(c, true); }},
     {"ads", "close", Kind::Input, "ads close", "the advert on screen is closed early",
      [](CommandCall& c) { return AdsEnd(c, false); }},
+    {"ads", "click", Kind::Input, "ads click", "tap the banner on screen: its page covers the game", AdsClick},
 
     {"text", "", Kind::Query, "text ADDR", "the text of the UiText", Text},
     {"active", "", Kind::Query, "active ADDR", "true or false: active in the hierarchy", Active},

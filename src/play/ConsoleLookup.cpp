@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "play/ConsoleLine.h"
 #include "play/GameApp.h"
@@ -37,10 +38,51 @@ const platform::MethodInfo& ConsoleLookup::Method(std::string_view typeName, std
     return *method;
 }
 
+namespace {
+
+// A `/Root/child/...` path whose steps may be `#N`, the N-th child (from 0): how a recording
+// names an object whose name repeats among its siblings.
+platform::SceneNode* FindByIndexedPath(platform::Engine& engine, std::string_view path) {
+    std::vector<std::string_view> steps;
+    for (std::string_view rest = path.substr(1); !rest.empty();) {
+        const auto slash = rest.find('/');
+        steps.push_back(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    if (steps.empty()) return nullptr;
+    auto descend = [&](platform::SceneNode* node) {
+        for (std::size_t i = 1; i < steps.size() && node != nullptr; ++i) {
+            const std::string_view step = steps[i];
+            if (step.size() > 1 && step.front() == '#') {
+                const auto index = static_cast<std::size_t>(ParseCount(std::string(step.substr(1)), "a child index"));
+                node = index < node->ChildCount() ? &node->Child(index) : nullptr;
+            } else {
+                node = node->FindChild(step);
+            }
+        }
+        return node;
+    };
+    std::vector<const std::vector<std::unique_ptr<platform::SceneNode>>*> rootLists;
+    if (const platform::Scene* scene = engine.ActiveScene()) rootLists.push_back(&scene->Roots());
+    rootLists.push_back(&engine.PersistentRoots());
+    for (const auto* roots : rootLists) {
+        for (const auto& root : *roots) {
+            if (root->Name() != steps.front()) continue;
+            if (platform::SceneNode* found = descend(root.get())) return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 platform::SceneNode& ConsoleLookup::Node(std::string_view address) const {
     if (address.empty()) throw ScriptError{"an address is needed"};
     if (address.front() == '/') {
-        if (platform::SceneNode* node = app_.GetEngine().FindByPath(address)) return *node;
+        platform::SceneNode* node = address.find("/#") != std::string_view::npos
+                                        ? FindByIndexedPath(app_.GetEngine(), address)
+                                        : app_.GetEngine().FindByPath(address);
+        if (node != nullptr) return *node;
         throw ScriptError{fmt::format("no object at {}", address)};
     }
     const auto member = SplitMember(address);

@@ -10,35 +10,13 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <xxhash.h>
 
 #include "platform/engine/SceneLoader.h"
+#include "play/Hasher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class Hasher {
-public:
-    Hasher() : state_(XXH3_createState()) {
-        if (state_ == nullptr) throw std::bad_alloc();
-        XXH3_64bits_reset(state_.get());
-    }
-    // Each part goes in with its length first, so no two splits of the same bytes hash alike.
-    void Add(std::string_view bytes) {
-        const std::uint64_t size = bytes.size();
-        XXH3_64bits_update(state_.get(), &size, sizeof size);
-        XXH3_64bits_update(state_.get(), bytes.data(), bytes.size());
-    }
-    void Add(std::uint64_t value) { XXH3_64bits_update(state_.get(), &value, sizeof value); }
-    [[nodiscard]] std::string Hex() const { return fmt::format("{:016x}", XXH3_64bits_digest(state_.get())); }
-
-private:
-    struct Free {
-        void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
-    };
-    std::unique_ptr<XXH3_state_t, Free> state_;
-};
 
 void AddFile(Hasher& hash, const fs::path& file, const std::string& name) {
     std::ifstream in(file, std::ios::binary);

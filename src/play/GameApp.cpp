@@ -33,7 +33,9 @@ std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& option
 }
 }  // namespace
 
-GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)) {
+GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)), layouts_(std::move(options.layouts)),
+      seed_(options.seed),
+      contentDir_(options.contentDir) {
     prefs_ = OpenProfile(options, profileLog_);
     RegisterGameTypes(registry_);
     settings_ = std::make_unique<platform::Settings>(platform::Settings::FromFile(options.contentDir / "config.json"));
@@ -60,6 +62,7 @@ GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)) {
     services.Provide<platform::ads::AdClient>(ads_.get());
     services.Provide<platform::Settings>(settings_.get());
     services.Provide<platform::ComponentRegistry>(&registry_);
+    if (layouts_) services.Provide<platform::world::ArenaLayoutCache>(layouts_.get());
 
     engine_->AddFrameListener([this](double realStep) {
         sound_.Update(realStep);

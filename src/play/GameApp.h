@@ -17,6 +17,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/sound/SoundBackend.h"
 #include "platform/sound/SoundPlayer.h"
+#include "platform/world/ArenaLayout.h"
 
 // The whole game wired together, headless: the profile, the audio manager, the ads SDK, the
 // engine with every registered type, and the shipped content.
@@ -32,6 +33,9 @@ public:
         std::string profileVfs;
         // What renders the audio; none: headless (sound is tracked, nothing is heard).
         std::unique_ptr<platform::SoundBackend> soundBackend;
+        // Arena layouts shared with other games of the same content (the simulator's runs);
+        // none: each level's layout is built as it loads.
+        std::shared_ptr<platform::world::ArenaLayoutCache> layouts;
     };
 
     // Opens the profile and the content; throws std::runtime_error with a message for the
@@ -63,6 +67,8 @@ public:
     [[nodiscard]] platform::ads::AdClient& Ads() { return *ads_; }
     [[nodiscard]] const platform::ComponentRegistry& Registry() const { return registry_; }
     [[nodiscard]] const platform::Settings& GetSettings() const { return *settings_; }
+    [[nodiscard]] std::uint64_t Seed() const { return seed_; }
+    [[nodiscard]] const std::filesystem::path& ContentDir() const { return contentDir_; }
 
     // Stores what the profile still holds unstored, trying again for up to `patience` while
     // the storage refuses. Returns how many keys' writes could not be stored (0: all kept).
@@ -89,4 +95,7 @@ private:
     std::unique_ptr<platform::SceneFileSource> source_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::ads::AdClient> ads_;
+    std::shared_ptr<platform::world::ArenaLayoutCache> layouts_;
+    std::uint64_t seed_ = 1;
+    std::filesystem::path contentDir_;
 };

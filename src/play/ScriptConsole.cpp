@@ -10,6 +10,7 @@
 #include "play/ConsoleCommand.h"
 #include "play/ConsoleLine.h"
 #include "play/GameApp.h"
+#include "play/Recorder.h"
 #include "play/ScreenPrinter.h"
 
 namespace {
@@ -45,7 +46,12 @@ std::string ScriptConsole::Run(const ConsoleCommand& command, const ConsoleLine&
         // throwing; at the console that is the line's fault.
         throw ScriptError{e.what()};
     }
-    if (command.kind == CommandKind::Input) app_.GetEngine().EndInput();
+    if (command.kind == CommandKind::Input) {
+        if (Recorder* recorder = Recorder::Of(app_.GetEngine())) {
+            recorder->Input(call.RecordedAs() ? *call.RecordedAs() : std::string(line.Text()));
+        }
+        app_.GetEngine().EndInput();
+    }
     return printed;
 }
 

@@ -37,6 +37,8 @@ constexpr const char* kGrenades =
 constexpr const char* kAdvert =
     "click /AdsManager/GDPR/AcceptButton\nwait 1\ncall AdsManager.ShowRewardedVideo Cash\nwait 1\n";
 
+constexpr const char* kBanner = "click /AdsManager/GDPR/AcceptButton\nuntil-scene Menu\nwait 1\n";
+
 struct Sample {
     const char* setup;  // a script run first
     const char* line;
@@ -65,10 +67,13 @@ const std::map<std::string, Sample> kSamples = {
     {"kit reload", {kLevel, "kit reload"}},
     {"kit switch", {kLevel, "kit switch 2"}},
     {"kit grenade", {kGrenades, "kit grenade"}},
+    {"kit hold", {kLevel, "kit hold 1 -0.5 12 -3 1"}},
+    {"kit pull", {kLevel, "kit pull"}},
     {"ads fill", {"", "ads fill banner off"}},
     {"ads reward", {"", "ads reward twice"}},
     {"ads finish", {kAdvert, "ads finish"}},
     {"ads close", {kAdvert, "ads close"}},
+    {"ads click", {kBanner, "ads click"}},
     {"text", {"", "text /AdsManager/GDPR/Title"}},
     {"active", {"", "active /AdsManager/GDPR"}},
     {"fill", {"", "fill /AdsManager/GDPR"}},

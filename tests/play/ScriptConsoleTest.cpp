@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"ads close now", "usage: ads close"}, BadLine{"text", "usage: text ADDR"},
                     BadLine{"get AdsManager", "usage: get Type.field"}, BadLine{"pref", "usage: pref KEY"},
                     // A family's verb alone lists its members.
-                    BadLine{"kit", "usage: kit kill|hurt|look|aim-at|reload|switch|grenade|move|fire|hp|weapon|enemies|enemy|player ..."}));
+                    BadLine{"kit", "usage: kit kill|hurt|look|aim-at|reload|switch|grenade|hold|pull|move|fire|hp|weapon|enemies|enemy|player ..."}));
 
 // Numbers are decimal, finite and within what the command can do: nothing is run for less, and
 // nothing is cut to fit.

@@ -8,6 +8,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/PlayerController.h"
+#include "play/Recorder.h"
+
+namespace {
+// The controls' inputs reach a recording of the game as the console commands that do the same.
+void Record(platform::Engine& engine, const std::string& line) {
+    if (Recorder* recorder = Recorder::Of(engine)) recorder->Input(line);
+}
+}  // namespace
 
 bool LevelControls::Playing() const {
     const auto rig = LevelRig::Find(engine_);
@@ -48,10 +56,10 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
             }
             if (!down || event.key.repeat != 0) return false;
             switch (event.key.keysym.sym) {
-                case SDLK_r: Act("reload", [](platform::PlayerController& c) { c.Reload(); }); return true;
-                case SDLK_1: Act("switch", [](platform::PlayerController& c) { c.SwitchTo(c.primarySlot); }); return true;
-                case SDLK_2: Act("switch", [](platform::PlayerController& c) { c.SwitchTo(c.secondarySlot); }); return true;
-                case SDLK_g: Act("grenade", [](platform::PlayerController& c) { c.ThrowGrenade(); }); return true;
+                case SDLK_r: Act("reload", [this](platform::PlayerController& c) { Record(engine_, "kit reload"); c.Reload(); }); return true;
+                case SDLK_1: Act("switch", [this](platform::PlayerController& c) { if (c.SwitchTo(c.primarySlot)) Record(engine_, "kit switch " + std::to_string(c.primarySlot)); }); return true;
+                case SDLK_2: Act("switch", [this](platform::PlayerController& c) { if (c.SwitchTo(c.secondarySlot)) Record(engine_, "kit switch " + std::to_string(c.secondarySlot)); }); return true;
+                case SDLK_g: Act("grenade", [this](platform::PlayerController& c) { if (c.ThrowGrenade()) Record(engine_, "kit grenade"); }); return true;
                 default: return false;
             }
         }
@@ -62,7 +70,10 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
 void LevelControls::ReleaseAll() {
     forward_ = back_ = left_ = right_ = false;
     ReleaseMouse();
-    if (const auto rig = LevelRig::Find(engine_)) rig->controller->SetInput({});
+    if (const auto rig = LevelRig::Find(engine_)) {
+        if (Recorder* recorder = Recorder::Of(engine_)) recorder->Hold(*rig->controller, {});
+        rig->controller->SetInput({});
+    }
 }
 
 void LevelControls::ReleaseMouse() {
@@ -83,6 +94,7 @@ void LevelControls::Update() {
     input.lookHorizontal = lookX_;
     input.lookVertical = lookY_;
     input.fire = trigger_ || pulled_;
+    if (Recorder* recorder = Recorder::Of(engine_)) recorder->Hold(*rig->controller, input);
     rig->controller->SetInput(input);
     lookX_ = lookY_ = 0.0f;
     pulled_ = false;

@@ -11,6 +11,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "play/Recorder.h"
 
 namespace {
 // Arrow keys prefer buttons straight ahead: sideways distance counts this many times over.
@@ -102,6 +103,7 @@ bool UiInput::HandleEvent(const SDL_Event& event, const CanvasLayout& layout) {
             // A press released off its button is a change of mind, not a click.
             if (pressed != nullptr && target.button.Get() == pressed) {
                 focused_ = pressed;
+                if (Recorder* recorder = Recorder::Of(engine_)) recorder->Click(*pressed);
                 pressed->Click();
                 engine_.EndInput();
             }
@@ -112,6 +114,7 @@ bool UiInput::HandleEvent(const SDL_Event& event, const CanvasLayout& layout) {
             const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             switch (key) {
                 case SDLK_ESCAPE:
+                    if (Recorder* recorder = Recorder::Of(engine_)) recorder->Input("key back");
                     engine_.GetInput().PressKey(platform::Key::Escape);
                     return true;
                 case SDLK_TAB: MoveFocus(shift ? -1 : 1); return true;
@@ -136,7 +139,9 @@ void UiInput::Drag(float canvasX) {
     platform::UiSlider* slider = dragging_.Get();
     if (slider == nullptr || dragBox_.w <= 0.0f) return;
     const float t = std::clamp((canvasX - dragBox_.x) / dragBox_.w, 0.0f, 1.0f);
-    slider->SetValue(slider->minValue + t * (slider->maxValue - slider->minValue));
+    const float value = slider->minValue + t * (slider->maxValue - slider->minValue);
+    if (Recorder* recorder = Recorder::Of(engine_)) recorder->Slide(*slider, value);
+    slider->SetValue(value);
     engine_.EndInput();
 }
 
@@ -188,6 +193,7 @@ void UiInput::PressFocused() {
         focused_.Reset();
         return;
     }
+    if (Recorder* recorder = Recorder::Of(engine_)) recorder->Click(*button);
     button->Click();
     engine_.EndInput();
 }

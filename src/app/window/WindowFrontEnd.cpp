@@ -12,6 +12,7 @@
 #include "platform/kit/FpsRig.h"
 #include "platform/prefs/PrefsStore.h"
 #include "profile/StaticKey.h"
+#include "play/Recorder.h"
 
 namespace {
 std::filesystem::path RequireFont(const AssetFolders& assets) {
@@ -47,7 +48,11 @@ bool WindowFrontEnd::IsLevelKey(int keycode) {
 }
 
 void WindowFrontEnd::HandleEvent(const SDL_Event& event) {
+    const bool covered = ads_.Covering();
     if (ads_.HandleEvent(event, layout_)) {
+        // An advert closed, or a banner's page opened: the player's advert outcome.
+        Recorder* recorder = Recorder::Of(app_.GetEngine());
+        if (recorder != nullptr && covered != ads_.Covering()) recorder->Input(covered ? "ads close" : "ads click");
         controls_.ReleaseAll();
         return;
     }

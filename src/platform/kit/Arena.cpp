@@ -13,6 +13,7 @@
 #include "platform/kit/BodyPart.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/KitGeometry.h"
+#include "platform/world/ArenaLayout.h"
 #include "platform/world/ArenaWorld.h"
 #include "platform/world/CharacterMover.h"
 
@@ -41,6 +42,11 @@ world::NavSettings EnemyNavigation() {
 
 // How far from a point the mesh is looked for, across and up or down.
 constexpr Vec3 kMeshSearch{2.0f, 2.5f, 2.0f};
+
+// The navigation the application shares between its games, if it does (see
+// world::ArenaLayoutCache).
+world::ArenaLayoutCache* Layouts(Engine& engine) { return engine.GetServices().Find<world::ArenaLayoutCache>(); }
+world::ArenaLayoutCache* Layouts(const SceneNode& node) { return Layouts(node.GetEngine()); }
 
 void Collect(const SceneNode& node, std::vector<const ArenaSolid*>& out) {
     if (!node.ActiveSelf()) return;
@@ -104,8 +110,12 @@ private:
     std::vector<Entry> entries_;
 };
 
+// The world of the solids, on the navigation the application shares between its games if it
+// does, else on this engine's own.
 std::shared_ptr<world::ArenaWorld> BuildWorld(Engine& engine, std::vector<world::Solid> solids) {
-    world::ArenaWorld::Navigation navigation = engine.Cache<NavigationCache>().For(solids);
+    world::ArenaLayoutCache* shared = Layouts(engine);
+    world::ArenaWorld::Navigation navigation =
+        shared != nullptr ? shared->Get(solids, EnemyNavigation()) : engine.Cache<NavigationCache>().For(solids);
     return std::make_shared<world::ArenaWorld>(std::move(solids), std::move(navigation));
 }
 
@@ -135,19 +145,50 @@ void CollectEnemySpawns(const SceneNode& node, std::vector<Spawn>& out, std::vec
 
 }  // namespace
 
+namespace {
+// Every number the check of a level reads: its solids, its spawns, its enemies' routes.
+std::vector<float> CheckKey(const std::vector<world::Solid>& solids, const std::vector<Spawn>& spawns,
+                            const std::vector<const EnemyNpc*>& enemies) {
+    std::vector<float> key;
+    auto add = [&key](const Vec3& v) { key.insert(key.end(), {v.x, v.y, v.z}); };
+    for (const world::Solid& solid : solids) {
+        key.push_back(solid.shape == world::Solid::Shape::Ramp ? 1.0f : 0.0f);
+        add(solid.center);
+        add(solid.size);
+        key.push_back(solid.yawDegrees);
+    }
+    key.push_back(static_cast<float>(spawns.size()));
+    for (const Spawn& spawn : spawns) add(spawn.feet);
+    for (const EnemyNpc* enemy : enemies) {
+        key.push_back(static_cast<float>(enemy->patrol.size()));
+        for (const Vec3& point : enemy->patrol) add(point);
+    }
+    return key;
+}
+}  // namespace
+
 void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
     const SceneNode& root = arena.Node();
-    std::shared_ptr<world::ArenaWorld> built;
-    try {
-        built = BuildWorld(root.GetEngine(), CollectSolids(root));
-    } catch (const std::exception& e) {
-        at.Fail(root, std::string("the arena cannot be built: ") + e.what());
-    }
+    std::vector<world::Solid> solids = CollectSolids(root);
     std::vector<Spawn> spawns;
     const SceneNode* start = root.FindChild(kPlayerStartName);
     if (start != nullptr) spawns.push_back({start, WorldPosition(*start), "the player's start"});
     std::vector<const EnemyNpc*> enemies;
     CollectEnemySpawns(root, spawns, enemies);
+    // The same level checked before passes again; its world is built when it is played.
+    world::ArenaLayoutCache* layouts = Layouts(root);
+    std::vector<float> key;
+    if (layouts != nullptr) {
+        key = CheckKey(solids, spawns, enemies);
+        if (layouts->Passed(key)) return;
+    }
+
+    std::shared_ptr<world::ArenaWorld> built;
+    try {
+        built = BuildWorld(root.GetEngine(), std::move(solids));
+    } catch (const std::exception& e) {
+        at.Fail(root, std::string("the arena cannot be built: ") + e.what());
+    }
 
     const world::CollisionWorld& collision = built->Collision();
     for (std::size_t i = 0; i < spawns.size(); ++i) {
@@ -182,6 +223,12 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
                 }
             }
         }
+    }
+    // With shared layouts the level builds its world when it starts, whether or not this load
+    // checked it: its world is then the same in every game, whichever of them checked first.
+    if (layouts != nullptr) {
+        layouts->RememberPassed(std::move(key));
+        return;
     }
     arena.Adopt(std::move(built));
 }

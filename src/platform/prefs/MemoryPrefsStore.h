@@ -33,6 +33,8 @@ public:
         return value ? std::optional<Value>(*value) : std::nullopt;
     }
 
+    [[nodiscard]] std::vector<Row> Rows() const override { return {values_.begin(), values_.end()}; }
+
     // The value under key, or null when absent.
     [[nodiscard]] const Value* Find(std::string_view key) const;
     // The key and value under key, or null when absent. Entries are never removed, so the

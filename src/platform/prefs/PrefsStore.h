@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -44,6 +46,10 @@ public:
         (void)key;
         return std::nullopt;
     }
+    // Every stored value in key order, for recordings of a game (the profile it started from)
+    // and their digests. Stores that cannot tell report none.
+    using Row = std::pair<std::string, std::variant<int, float>>;
+    [[nodiscard]] virtual std::vector<Row> Rows() const { return {}; }
 };
 
 }  // namespace platform

@@ -104,6 +104,7 @@ public:
     [[nodiscard]] std::optional<std::variant<int, float>> Peek(std::string_view key) const override {
         return values_.Peek(key);
     }
+    [[nodiscard]] std::vector<Row> Rows() const override { return values_.Rows(); }
 
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
 

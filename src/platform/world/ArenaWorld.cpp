@@ -20,7 +20,7 @@ ArenaWorld::ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation)
 
 ArenaWorld::ArenaWorld(std::vector<Solid> solids, Navigation navigation)
     : solids_(std::move(solids)),
-      collision_(solids_),
+      collision_(solids_, CollisionWorld::StaticShapes::RaysOnMeshSweepsOnPieces),
       navMesh_(std::move(navigation.mesh)),
       paths_(*navMesh_),
       cover_(std::move(navigation.cover)) {}

@@ -33,6 +33,8 @@ constexpr int kAllFilterBits = -1;
 constexpr int kGeometryIndex = -1;
 
 int FilterBits(LayerMask mask) { return static_cast<int>(mask.Bits()); }
+// The filter bit of the convex pieces kept beside the mesh for sweeps (no Layer has it).
+constexpr int kSweepGeometryBit = 1 << 30;
 
 void CheckPoint(const char* what, const Vec3& p) {
     if (!IsFinite(p)) throw std::invalid_argument(fmt::format("{} {} is not a finite point", what, ToText(p)));
@@ -134,13 +136,13 @@ struct CollisionWorld::Impl {
         }
     }
 
-    void AddStatic(btCollisionShape* shape, const btTransform& pose) {
+    void AddStatic(btCollisionShape* shape, const btTransform& pose, int group = FilterBits(Layer::Geometry)) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(shape);
         object->setWorldTransform(pose);
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         object->setUserIndex(kGeometryIndex);
-        world.addCollisionObject(object.get(), FilterBits(Layer::Geometry), kAllFilterBits);
+        world.addCollisionObject(object.get(), group, kAllFilterBits);
         staticObjects.push_back(std::move(object));
     }
 
@@ -154,7 +156,7 @@ struct CollisionWorld::Impl {
         staticShapes.push_back(std::move(shape));
     }
 
-    void BuildConvexPieces(std::span<const Solid> solids) {
+    void BuildConvexPieces(std::span<const Solid> solids, int group = FilterBits(Layer::Geometry)) {
         for (const Solid& solid : solids) {
             const Vec3 half = solid.size * 0.5f;
             std::unique_ptr<btConvexShape> shape;
@@ -171,7 +173,7 @@ struct CollisionWorld::Impl {
                 shape = std::move(hull);
             }
             shape->setMargin(kConvexMargin);
-            AddStatic(shape.get(), PoseOf(solid.center, solid.yawDegrees));
+            AddStatic(shape.get(), PoseOf(solid.center, solid.yawDegrees), group);
             staticShapes.push_back(std::move(shape));
         }
     }
@@ -251,12 +253,21 @@ struct CollisionWorld::Impl {
         const btTransform start(btQuaternion::getIdentity(), ToBullet(from));
         const btTransform end(btQuaternion::getIdentity(), ToBullet(to));
         NearestSweep result(start.getOrigin(), end.getOrigin(), layers);
+        result.m_collisionFilterMask = SweepMask(layers);
         world.convexSweepTest(&shape, start, end, result);
         if (!result.hasHit()) return std::nullopt;
         return HitOn(result.m_hitCollisionObject, result.m_closestHitFraction, length, result.m_hitPointWorld,
                      result.m_hitNormalWorld);
     }
 
+    // The mask of a sweep or an overlap: the geometry they meet is the pieces', when kept apart.
+    [[nodiscard]] int SweepMask(LayerMask layers) const {
+        const int bits = FilterBits(layers);
+        if (!piecesForSweeps || !layers.Has(Layer::Geometry)) return bits;
+        return (bits & ~FilterBits(Layer::Geometry)) | kSweepGeometryBit;
+    }
+
+    bool piecesForSweeps = false;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btNullPairCache pairs;
@@ -274,10 +285,14 @@ struct CollisionWorld::Impl {
 CollisionWorld::CollisionWorld(std::span<const Solid> solids, StaticShapes shapes) : impl_(std::make_unique<Impl>()) {
     CheckSolids(solids);
     if (solids.empty()) return;
-    if (shapes == StaticShapes::TriangleMesh) {
-        impl_->BuildTriangleMesh(solids);
-    } else {
-        impl_->BuildConvexPieces(solids);
+    switch (shapes) {
+        case StaticShapes::TriangleMesh: impl_->BuildTriangleMesh(solids); break;
+        case StaticShapes::ConvexPieces: impl_->BuildConvexPieces(solids); break;
+        case StaticShapes::RaysOnMeshSweepsOnPieces:
+            impl_->BuildTriangleMesh(solids);
+            impl_->BuildConvexPieces(solids, kSweepGeometryBit);
+            impl_->piecesForSweeps = true;
+            break;
     }
 }
 
@@ -380,6 +395,7 @@ bool CollisionWorld::CapsuleOverlaps(Vec3 feet, float radius, float height, Laye
     probe.setCollisionShape(&capsule);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(feet + Vec3{0.0f, height * 0.5f, 0.0f})));
     Penetration result(layers);
+    result.m_collisionFilterMask = impl_->SweepMask(layers);
     impl_->world.contactTest(&probe, result);
     return result.found;
 }

@@ -25,9 +25,11 @@ public:
     // How the static solids are shaped for the queries. One triangle mesh under a bounding-volume
     // tree answers a ray about twice as fast as one convex shape per solid, so it is the default:
     // rays are what every shot and every sight check asks. Capsule sweeps go the other way (a
-    // mover's step takes about twice as long on the mesh), but only the player's mover sweeps,
-    // once a frame. bench/world_bench.cpp measures both; the convex pieces stay for that.
-    enum class StaticShapes { TriangleMesh, ConvexPieces };
+    // mover's step takes about twice as long on the mesh). bench/world_bench.cpp measures both.
+    // A level keeps both (RaysOnMeshSweepsOnPieces): its rays ask the mesh, its sweeps and
+    // overlaps the pieces, so the player's walk, which a headless run of many levels spends most
+    // of its time in, goes at the pieces' pace while every shot keeps the mesh's.
+    enum class StaticShapes { TriangleMesh, ConvexPieces, RaysOnMeshSweepsOnPieces };
 
     // Throws std::invalid_argument when a solid is unusable (see CheckSolids).
     explicit CollisionWorld(std::span<const Solid> solids, StaticShapes shapes = StaticShapes::TriangleMesh);

@@ -13,6 +13,7 @@ struct NavSettings {
     float agentHeight = 1.8f;            // headroom needed to walk under something, metres
     float agentMaxClimb = 0.45f;         // tallest ledge walked up or down, metres
     float agentMaxSlopeDegrees = 45.0f;  // steepest walkable ground
+    friend bool operator==(const NavSettings&, const NavSettings&) = default;
 };
 
 }  // namespace platform::world

@@ -111,9 +111,10 @@ TEST(CharacterMoverTest, WalksSlidesStepsClimbsAndFallsAsTheGroundAllows) {
              EXPECT_GT(w.end.feet.z, 4.0f) << "kept walking once down";
          }},
     };
-    for (const auto shapes : {CollisionWorld::StaticShapes::TriangleMesh, CollisionWorld::StaticShapes::ConvexPieces}) {
+    for (const auto shapes : {CollisionWorld::StaticShapes::TriangleMesh, CollisionWorld::StaticShapes::ConvexPieces,
+                              CollisionWorld::StaticShapes::RaysOnMeshSweepsOnPieces}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << (shapes == CollisionWorld::StaticShapes::TriangleMesh ? "mesh: " : "convex: ")
+            SCOPED_TRACE(testing::Message() << (shapes == CollisionWorld::StaticShapes::TriangleMesh ? "mesh: " : shapes == CollisionWorld::StaticShapes::ConvexPieces ? "convex: " : "both: ")
                                             << c.name);
             const Walk walk = WalkFor(shapes, c.solids, c.start, c.perFrame, c.frames);
             EXPECT_FALSE(walk.everInside);

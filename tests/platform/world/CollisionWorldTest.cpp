@@ -17,9 +17,16 @@ using platform::world::LayerMask;
 using platform::world::RayHit;
 using Shapes = CollisionWorld::StaticShapes;
 
-constexpr Shapes kBothShapes[] = {Shapes::TriangleMesh, Shapes::ConvexPieces};
+constexpr Shapes kEveryShaping[] = {Shapes::TriangleMesh, Shapes::ConvexPieces, Shapes::RaysOnMeshSweepsOnPieces};
 
-const char* NameOf(Shapes shapes) { return shapes == Shapes::TriangleMesh ? "triangle mesh" : "convex pieces"; }
+const char* NameOf(Shapes shapes) {
+    switch (shapes) {
+        case Shapes::TriangleMesh: return "triangle mesh";
+        case Shapes::ConvexPieces: return "convex pieces";
+        case Shapes::RaysOnMeshSweepsOnPieces: return "rays on the mesh, sweeps on the pieces";
+    }
+    return "?";
+}
 
 // Ground, and a wall across +z whose near face is at z = 4.9.
 std::vector<Solid> WallAhead() { return {Ground(40, 40), Box({0, 1.5f, 5}, {10, 3, 0.2f})}; }
@@ -46,7 +53,7 @@ TEST(CollisionWorldTest, TheNearestOfWallAndBodyAmongTheLayersAskedStopsTheRay) 
          2.75f},
         {"nothing asked", 3.0f, Layer::Body, true, LayerMask{}, std::nullopt, 0.0f},
     };
-    for (const Shapes shapes : kBothShapes) {
+    for (const Shapes shapes : kEveryShaping) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << NameOf(shapes) << ": " << c.name);
             CollisionWorld world(WallAhead(), shapes);
@@ -112,7 +119,7 @@ TEST(CollisionWorldTest, ARemovedBodyIsNotHitAndItsIdIsRefusedAlsoOnceTheSlotIsR
 }
 
 TEST(CollisionWorldTest, SightIsBlockedByGeometryOnlyAndClearAroundIt) {
-    for (const Shapes shapes : kBothShapes) {
+    for (const Shapes shapes : kEveryShaping) {
         SCOPED_TRACE(NameOf(shapes));
         CollisionWorld world(WallAhead(), shapes);
         const BodyId body = world.AddBox({0.5f, 0.5f, 0.5f}, Layer::Body, 1, 0);
@@ -142,7 +149,7 @@ TEST(CollisionWorldTest, ASphereCastGivesWhereAndOnWhatAGrenadeBounces) {
     };
     std::vector<Solid> solids = WallAhead();
     solids.push_back(RampUpZ(0, -15, 4, 2, 26.565f));  // rises 1 m in 2 m: normal (0, 2, -1) / sqrt 5
-    for (const Shapes shapes : kBothShapes) {
+    for (const Shapes shapes : kEveryShaping) {
         CollisionWorld world(solids, shapes);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << NameOf(shapes) << ": " << c.name);
@@ -165,7 +172,7 @@ TEST(CollisionWorldTest, ASphereCastGivesWhereAndOnWhatAGrenadeBounces) {
 }
 
 TEST(CollisionWorldTest, ACapsuleOverlapsWhatItStandsInNotWhatItTouches) {
-    for (const Shapes shapes : kBothShapes) {
+    for (const Shapes shapes : kEveryShaping) {
         SCOPED_TRACE(NameOf(shapes));
         CollisionWorld world(WallAhead(), shapes);
         const BodyId body = world.AddCapsule(0.4f, 1.8f, Layer::Body, 3);

@@ -1,0 +1,423 @@
+#include "play/Campaign.h"
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "catalogue/GameData.h"
+#include "catalogue/StoreData.h"
+#include "level/GameController.h"
+#include "play/Bot.h"
+#include "play/GameApp.h"
+#include "play/ScriptConsole.h"
+#include "platform/engine/Engine.h"
+#include "platform/kit/FpsPlayer.h"
+#include "platform/kit/FpsRig.h"
+#include "platform/ui/UiButton.h"
+#include "profile/StaticKey.h"
+
+namespace {
+
+// The gun tab of the store: the guns, in catalogue order.
+constexpr int kGunTab = 0;
+// The health tab, and the item of it the bot buys when its stock of packs runs low.
+constexpr int kHealthTab = 2;
+constexpr int kHealthItem = 1;
+constexpr int kLowHealthPacks = 2;
+// Longest wait, in game-free seconds of frames, for a screen a player would be taken to.
+constexpr double kMaxWaitSeconds = 60.0;
+// A level is given up as stuck after its time limit and this many seconds more (adverts and the
+// result's delay included).
+constexpr double kLevelSlackSeconds = 120.0;
+// A level may take this many times its frame limit in all, frames under adverts included.
+constexpr long long kHeldFramesAllowed = 4;
+// The bot goes to the menu at least every this many levels won, to claim and to shop.
+constexpr int kMenuEveryLevels = 3;
+// The chance, at a visit to the menu, that it watches a rewarded video for cash or medals.
+constexpr double kVideoChance = 0.3;
+// The streams of a run's seeds.
+constexpr std::uint64_t kGameStream = 1;
+constexpr std::uint64_t kBotStream = 2;
+constexpr std::uint64_t kMenuStream = 3;
+constexpr int kFramesPerSecond = 60;
+
+struct CatalogueLevel {
+    int chapter = 0;  // from 1
+    int level = 0;    // from 1
+    std::string scene;
+    std::string title;
+    float timeLimit = 0.0f;
+};
+
+class Player {
+public:
+    Player(const CampaignOptions& options, int run)
+        : options_(options), run_(run), app_(MakeGame(options, run)), console_(app_, out_),
+          bot_(app_, console_, options.skill, RunSeed(options.seed, run, kBotStream)),
+          menuRandom_(RunSeed(options.seed, run, kMenuStream)) {
+        app_.Start();
+        Engine().SetStopOnProgrammerError(false);
+    }
+
+    CampaignRun Campaign();
+    LevelAttempt One(int chapter, int level);
+
+private:
+    static GameApp::Options MakeGame(const CampaignOptions& options, int run) {
+        GameApp::Options game;
+        game.freshProfile = true;
+        game.contentDir = options.contentDir;
+        game.seed = RunSeed(options.seed, run, kGameStream);
+        game.layouts = options.layouts;
+        return game;
+    }
+    platform::Engine& Engine() { return app_.GetEngine(); }
+    platform::PrefsStore& Prefs() { return app_.Prefs(); }
+
+    void Give(const std::string& line) {
+        try {
+            console_.Execute(line, 0);
+        } catch (const ScriptConsole::ScriptError& error) {
+            throw std::runtime_error(fmt::format("run {}: `{}` failed in scene {}: {}", run_, line,
+                                                 Engine().Loader().ActiveSceneName(), error.message));
+        }
+    }
+    [[nodiscard]] bool Shown(const std::string& address) {
+        try {
+            return console_.Lookup().Node(address).ActiveInHierarchy();
+        } catch (const ScriptConsole::ScriptError&) {
+            return false;
+        }
+    }
+    // Frames until `done`, closing any interstitial on the way as a player does at once.
+    template <class Done>
+    void WaitFor(const char* what, Done&& done) {
+        for (int i = 0; i < kMaxWaitSeconds * kFramesPerSecond; ++i) {
+            if (app_.Ads().Network().OverlayKind() == platform::ads::AdKind::Interstitial) Give("ads close");
+            if (done()) return;
+            Engine().Frame();
+        }
+        throw std::runtime_error(fmt::format("run {}: {} never came (showing {})", run_, what,
+                                             Engine().Loader().ActiveSceneName()));
+    }
+    void WaitForScene(const std::string& scene) {
+        WaitFor(scene.c_str(), [&] { return !Engine().Loader().IsLoading() && Engine().Loader().ActiveSceneName() == scene; });
+        Engine().Frame();
+    }
+    // A level's scene freshly loaded (the level before it gone), its controller started.
+    GameController& WaitForLevel(const std::string& scene, const platform::Ref<GameController>& previous) {
+        GameController* controller = nullptr;
+        WaitFor("the level", [&] {
+            if (Engine().Loader().IsLoading() || Engine().Loader().ActiveSceneName() != scene || previous.Get() != nullptr) {
+                return false;
+            }
+            controller = Engine().FindComponent<GameController>();
+            return controller != nullptr;
+        });
+        platform::Ref<GameController> held(controller);
+        Engine().Frame();
+        if (held.Get() == nullptr) throw std::runtime_error(fmt::format("run {}: the level went as it came", run_));
+        return *held.Get();
+    }
+
+    std::vector<CatalogueLevel> Levels();
+    LevelAttempt PlayOne(GameController& controller, const CatalogueLevel& level, int campaignLevel, int attempt);
+    void Note(const LevelAttempt& attempt);
+    std::string GunInHand();
+
+    // The menu policy.
+    void VisitMenu(int beforeLevel);
+    void ClaimQuests();
+    bool BuyBestGun(int beforeLevel);
+    bool BuyHealthPacks();
+    void WatchVideo();
+    [[nodiscard]] bool UpgradeAffordable();
+    void StartFromMenu(const CatalogueLevel& level);
+
+    const CampaignOptions& options_;
+    int run_;
+    GameApp app_;
+    std::ostringstream out_;
+    ScriptConsole console_;
+    Bot bot_;
+    platform::Random menuRandom_;
+    CampaignRun result_;
+};
+
+std::vector<CatalogueLevel> Player::Levels() {
+    const GameData* data = GameData::instance(Engine());
+    if (data == nullptr) throw std::runtime_error("no GameData holds the campaign");
+    std::vector<CatalogueLevel> levels;
+    int chapter = 0;
+    for (const auto& story : data->allStoryInformation) {
+        ++chapter;
+        int level = 0;
+        for (const auto& record : story.allLevelInformation) {
+            levels.push_back({chapter, ++level, story.storySceneName, record.levelTitle, record.timeToCompleteLevel});
+        }
+    }
+    return levels;
+}
+
+std::string Player::GunInHand() {
+    const int slot = platform::FpsRig::PlayerState(Engine()).slot;
+    if (const StoreData* store = StoreData::instance(Engine()); store != nullptr && !store->allStoreInformation.empty()) {
+        for (const auto& gun : store->allStoreInformation.front().allInventroyInformation) {
+            if (gun.GearWeaponOrderIndex == slot) return gun.inventoryTitle;
+        }
+    }
+    return fmt::format("slot {}", slot);
+}
+
+LevelAttempt Player::PlayOne(GameController& controller, const CatalogueLevel& level, int campaignLevel, int attempt) {
+    platform::Ref<GameController> live(&controller);
+    bot_.BeginLevel();
+    const double start = Engine().Clock().Time();
+    const long long limit = std::llround((level.timeLimit + kLevelSlackSeconds) * kFramesPerSecond);
+    LevelAttempt result;
+    result.run = run_;
+    result.chapter = level.chapter;
+    result.level = level.level;
+    result.campaignLevel = campaignLevel;
+    result.title = level.title;
+    result.attempt = attempt;
+    auto ended = [&] {
+        const GameController* c = live.Get();
+        return c == nullptr || (c->gameCompleteScreen && c->gameCompleteScreen->ActiveSelf()) ||
+               (c->gameFailScreen && c->gameFailScreen->ActiveSelf());
+    };
+    // A health video the bot asked for is watched to its end: the advert's own end, at once,
+    // as the level stands still under it anyway. Frames held by an advert do not count toward
+    // the level's limit.
+    long long frame = 0;
+    for (long long all = 0; frame < limit && all < limit * kHeldFramesAllowed && !ended(); ++all) {
+        if (app_.Ads().Network().OverlayKind() == platform::ads::AdKind::Rewarded) Give("ads finish");
+        bot_.Frame();
+        if (!Engine().Clock().IsHeld()) ++frame;
+        Engine().Frame();
+    }
+    GameController* c = live.Get();
+    if (c == nullptr || !ended()) throw std::runtime_error(fmt::format("run {}: level {} never ended", run_, level.title));
+    result.won = c->gameCompleteScreen->ActiveSelf();
+    result.seconds = Engine().Clock().Time() - start;
+    if (!result.won) {
+        const platform::FpsPlayer* me = platform::FpsRig::FindPlayerPart(Engine());
+        result.reason = me != nullptr && me->IsDead() ? "killed" : "time";
+    }
+    result.stars = result.won ? Prefs().GetInt(StaticKey::StoryLevelStarsKey(level.chapter - 1, level.level - 1), 0) : 0;
+    result.rounds = bot_.Rounds();
+    result.accuracy = bot_.Rounds() > 0 ? 100.0 * bot_.Hits() / bot_.Rounds() : 0.0;
+    result.cash = Prefs().GetInt(StaticKey::Cash, 0);
+    result.medals = Prefs().GetInt(StaticKey::Medal, 0);
+    result.gun = GunInHand();
+    return result;
+}
+
+void Player::Note(const LevelAttempt& attempt) {
+    result_.attempts.push_back(attempt);
+    result_.mostCash = std::max(result_.mostCash, attempt.cash);
+    result_.mostMedals = std::max(result_.mostMedals, attempt.medals);
+}
+
+// --------------------------------------------------------------------------- the menu policy
+
+void Player::ClaimQuests() {
+    if (!Shown("UpdateUI.menuClaimReward")) return;
+    Give("click /Menu/MainScreen/QuestsButton");
+    for (std::size_t i = 0;; ++i) {
+        const std::string entry = fmt::format("UpdateUI.questContent/{}", i);
+        if (!Shown(entry)) break;
+        const std::string claim = fmt::format("UpdateUI.questContent/{}/BG/{}", i, i);
+        if (!Shown(claim)) continue;
+        const auto* button = console_.Lookup().Node(claim).GetComponent<platform::UiButton>();
+        if (button != nullptr && button->interactable) Give("click " + claim);
+    }
+    Give("click /Menu/MedalScreen/TopBar/BackButton");
+}
+
+namespace {
+// How the bot ranks guns: the premium currency's over cash's, then the dearer.
+long long Rank(const InventoryGame::InventoryInformation& gun) {
+    return (gun.buyingType == InventoryGame::buyingType::Medal ? 1'000'000'000LL : 0LL) + gun.inventoryPrice;
+}
+}  // namespace
+
+bool Player::UpgradeAffordable() {
+    const StoreData* store = StoreData::instance(Engine());
+    if (store == nullptr || store->allStoreInformation.empty()) return false;
+    const auto& guns = store->allStoreInformation[kGunTab].allInventroyInformation;
+    const int cash = Prefs().GetInt(StaticKey::Cash, 0);
+    const int medals = Prefs().GetInt(StaticKey::Medal, 0);
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        const auto& gun = guns[i];
+        if (Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(i)), 0) != 0) continue;
+        const int balance = gun.buyingType == InventoryGame::buyingType::Medal ? medals : cash;
+        if (gun.inventoryPrice > balance) continue;
+        bool beaten = false;
+        for (std::size_t j = 0; j < guns.size(); ++j) {
+            const bool owned = Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(j)), 0) != 0;
+            if (owned && guns[j].gunType == gun.gunType && Rank(guns[j]) >= Rank(gun)) beaten = true;
+        }
+        if (!beaten) return true;
+    }
+    return false;
+}
+
+bool Player::BuyBestGun(int beforeLevel) {
+    const StoreData* store = StoreData::instance(Engine());
+    if (store == nullptr || store->allStoreInformation.empty()) return false;
+    const auto& guns = store->allStoreInformation[kGunTab].allInventroyInformation;
+    const int cash = Prefs().GetInt(StaticKey::Cash, 0);
+    const int medals = Prefs().GetInt(StaticKey::Medal, 0);
+    int best = -1;
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        const auto& gun = guns[i];
+        if (Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(i)), 0) != 0) continue;
+        const int balance = gun.buyingType == InventoryGame::buyingType::Medal ? medals : cash;
+        if (gun.inventoryPrice > balance) continue;
+        bool beaten = false;
+        for (std::size_t j = 0; j < guns.size(); ++j) {
+            const bool owned = Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(j)), 0) != 0;
+            if (owned && guns[j].gunType == gun.gunType && Rank(guns[j]) >= Rank(gun)) beaten = true;
+        }
+        if (!beaten && (best < 0 || Rank(gun) > Rank(guns[static_cast<std::size_t>(best)]))) best = static_cast<int>(i);
+    }
+    if (best < 0) return false;
+    Give("click /Menu/MainScreen/InventoryButton");
+    if (Prefs().GetInt(StaticKey::LastWeaponTypeSelected, 0) != kGunTab) Give(fmt::format("click UpdateUI.storeContent/{0}/{0}", kGunTab));
+    Give(fmt::format("click UpdateUI.inventoryContent/{0}/{0}", best));
+    Give("click UpdateUI.gunBuyButton");
+    const bool bought = Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, best), 0) != 0;
+    Give(bought ? "click /Menu/PopUpSuccessful/Panel/OkButton" : "click /Menu/PopUpFailed/Panel/OkButton");
+    Give("click /Menu/InventoryScreen/TopBar/BackButton");
+    if (bought) result_.purchases.push_back({run_, guns[static_cast<std::size_t>(best)].inventoryTitle, beforeLevel});
+    return bought;
+}
+
+bool Player::BuyHealthPacks() {
+    const StoreData* store = StoreData::instance(Engine());
+    if (store == nullptr || store->allStoreInformation.size() <= static_cast<std::size_t>(kHealthTab)) return false;
+    const auto& items = store->allStoreInformation[kHealthTab].allInventroyInformation;
+    if (items.size() <= static_cast<std::size_t>(kHealthItem)) return false;
+    const auto& packs = items[kHealthItem];
+    const int balance = packs.buyingType == InventoryGame::buyingType::Medal ? Prefs().GetInt(StaticKey::Medal, 0)
+                                                                              : Prefs().GetInt(StaticKey::Cash, 0);
+    if (Prefs().GetInt(StaticKey::Health, 0) >= kLowHealthPacks || packs.inventoryPrice > balance) return false;
+    const int before = Prefs().GetInt(StaticKey::Health, 0);
+    Give("click /Menu/MainScreen/InventoryButton");
+    Give(fmt::format("click UpdateUI.storeContent/{0}/{0}", kHealthTab));
+    Give(fmt::format("click UpdateUI.inventoryContent/{0}/{0}", kHealthItem));
+    Give("click UpdateUI.gunBuyButton");
+    const bool bought = Prefs().GetInt(StaticKey::Health, 0) > before;
+    Give(bought ? "click /Menu/PopUpSuccessful/Panel/OkButton" : "click /Menu/PopUpFailed/Panel/OkButton");
+    Give("click /Menu/InventoryScreen/TopBar/BackButton");
+    return bought;
+}
+
+void Player::WatchVideo() {
+    Give("click /Menu/MainScreen/FreeCashButton");
+    Give(menuRandom_.Chance(0.5) ? "click /Menu/StoreScreen/CashVideoButton" : "click /Menu/StoreScreen/MedalVideoButton");
+    // Watched to its end: the advert's own end, at once (its frames would change nothing else).
+    Engine().Frame();
+    if (app_.Ads().Network().OverlayKind()) Give("ads finish");
+    Give("click /Menu/StoreScreen/TopBar/BackButton");
+}
+
+void Player::VisitMenu(int beforeLevel) {
+    ClaimQuests();
+    while (BuyBestGun(beforeLevel)) {
+    }
+    (void)BuyHealthPacks();
+    if (menuRandom_.Chance(kVideoChance)) WatchVideo();
+}
+
+void Player::StartFromMenu(const CatalogueLevel& level) {
+    Give("click /Menu/MainScreen/PlayButton");
+    const int story = level.chapter - 1;
+    if (Prefs().GetInt(StaticKey::LastStoryIndex, 0) != story) Give(fmt::format("click UpdateUI.storyContent/{0}/{0}", story));
+    if (Prefs().GetInt(StaticKey::LastLevelIndexKey(story), 0) != level.level - 1) {
+        Give(fmt::format("click UpdateUI.levelContent/{0}/{0}", level.level - 1));
+    }
+    Give("click UpdateUI.levelPlayButton");
+}
+
+// --------------------------------------------------------------------------- the campaign
+
+CampaignRun Player::Campaign() {
+    result_.run = run_;
+    Give("click /AdsManager/GDPR/AcceptButton");
+    WaitForScene("Menu");
+    std::vector<CatalogueLevel> levels = Levels();
+    if (options_.levels > 0 && static_cast<std::size_t>(options_.levels) < levels.size()) levels.resize(options_.levels);
+
+    bool inMenu = true;
+    int sinceMenu = 0;
+    platform::Ref<GameController> previous;
+    for (std::size_t i = 0; i < levels.size();) {
+        const CatalogueLevel& level = levels[i];
+        const int campaignLevel = static_cast<int>(i) + 1;
+        int attempt = 0;
+        bool won = false;
+        while (!won && attempt < options_.maxAttempts) {
+            ++attempt;
+            if (inMenu) {
+                VisitMenu(campaignLevel);
+                sinceMenu = 0;
+                StartFromMenu(level);
+            }
+            GameController& controller = WaitForLevel(level.scene, previous);
+            previous = &controller;
+            const LevelAttempt played = PlayOne(controller, level, campaignLevel, attempt);
+            Note(played);
+            won = played.won;
+            const bool last = won ? i + 1 == levels.size() : attempt == options_.maxAttempts;
+            if (last) break;
+            const bool storyEnds = won && levels[i + 1].chapter != level.chapter;
+            sinceMenu += won ? 1 : 0;
+            const bool toMenu = storyEnds || UpgradeAffordable() || sinceMenu >= kMenuEveryLevels;
+            const char* screen = won ? "/Canvas/CompleteScreen" : "/Canvas/FailScreen";
+            Give(fmt::format("click {}/{}", screen, toMenu ? "MenuButton" : (won ? "NextButton" : "RestartButton")));
+            inMenu = toMenu;
+            if (toMenu) {
+                WaitForScene("Menu");
+            }
+        }
+        if (!won) return result_;
+        ++i;
+    }
+    result_.finished = true;
+    return result_;
+}
+
+LevelAttempt Player::One(int chapter, int level) {
+    const std::vector<CatalogueLevel> levels = Levels();
+    const auto it = std::find_if(levels.begin(), levels.end(),
+                                 [&](const CatalogueLevel& l) { return l.chapter == chapter && l.level == level; });
+    if (it == levels.end()) throw std::runtime_error(fmt::format("the campaign has no level {}-{}", chapter, level));
+    Give("setpref AcceptPolicy int 1");
+    Engine().Frame();
+    Give(fmt::format("setpref LastStoryIndex int {}", chapter - 1));
+    Give(fmt::format("setpref LevelToPlay int {}", level));
+    Give("load " + it->scene);
+    GameController& controller = WaitForLevel(it->scene, {});
+    return PlayOne(controller, *it, static_cast<int>(it - levels.begin()) + 1, 1);
+}
+
+}  // namespace
+
+std::uint64_t RunSeed(std::uint64_t seed, int run, std::uint64_t stream) {
+    // SplitMix64 over the three: neighbouring runs and streams get unrelated seeds.
+    std::uint64_t z = seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(run) * 0xBF58476D1CE4E5B9ull +
+                      stream * 0x94D049BB133111EBull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+CampaignRun PlayCampaign(const CampaignOptions& options, int run) { return Player(options, run).Campaign(); }
+
+LevelAttempt PlayLevel(const CampaignOptions& options, int chapter, int level, int run) {
+    return Player(options, run).One(chapter, level);
+}

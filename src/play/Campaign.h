@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::world {
+class ArenaLayoutCache;
+}
+
+// One campaign played by the bot from a fresh profile, the way a player plays it: through the
+// consent, the menu (its shopping and its rewards), every level of every story in order, the
+// result screens' buttons and the adverts between them. Level after level until the last one,
+// or until one level has failed `maxAttempts` times. One engine of its own, so runs can go on
+// side by side on threads, each giving what it would give alone.
+//
+// The bot's menu policy, at every visit to the menu: claim the quests whose reward waits, buy
+// the best gun it can afford (a medal gun over a cash gun, the dearer over the cheaper, one that
+// beats what its slot holds; buying equips it), and now and then watch a rewarded video. It
+// goes to the menu after a story's last level, when it can afford a better gun, and every few
+// levels; else it takes the result screen's next or restart button. In a level it spends a
+// health pack when low (a rewarded video when it has none).
+struct CampaignOptions {
+    std::filesystem::path contentDir;
+    double skill = 0.7;
+    std::uint64_t seed = 1;
+    int maxAttempts = 5;  // tries at one level before the run gives up
+    int levels = 0;       // the campaign's first levels only; 0: all of them
+    // Layouts shared by every run of the same content (see platform::world::ArenaLayoutCache).
+    std::shared_ptr<platform::world::ArenaLayoutCache> layouts;
+};
+
+// One try at one level.
+struct LevelAttempt {
+    int run = 0;
+    int chapter = 0;  // from 1
+    int level = 0;    // from 1, within the chapter
+    int campaignLevel = 0;  // from 1, across the campaign
+    std::string title;
+    int attempt = 0;  // from 1
+    bool won = false;
+    std::string reason;  // why it failed: "killed", "time"; empty when won
+    double seconds = 0.0;  // game time from the level's start to its result screen
+    int stars = 0;
+    double accuracy = 0.0;  // rounds that hit an enemy, in percent of the rounds fired
+    int rounds = 0;
+    int cash = 0;    // the profile's balances after the level
+    int medals = 0;
+    std::string gun;  // the catalogue's name of the gun in hand at the end
+};
+
+// A gun bought in a run, before the campaign's level `beforeLevel` (from 1).
+struct GunPurchase {
+    int run = 0;
+    std::string gun;
+    int beforeLevel = 0;
+};
+
+struct CampaignRun {
+    int run = 0;
+    std::vector<LevelAttempt> attempts;
+    std::vector<GunPurchase> purchases;
+    int mostCash = 0;  // the highest balances seen after a level
+    int mostMedals = 0;
+    bool finished = false;  // every level played was won
+};
+
+// Run `run` of a simulation: its game and its bot take seeds made from the options' seed and
+// the run's number. Throws std::runtime_error when the game does not go where a player would
+// be taken (a screen that never shows).
+[[nodiscard]] CampaignRun PlayCampaign(const CampaignOptions& options, int run);
+
+// One level (`chapter` and `level` from 1) played by the bot from a fresh profile, loaded as
+// the platform would, with no menu: how a level's difficulty is measured alone.
+[[nodiscard]] LevelAttempt PlayLevel(const CampaignOptions& options, int chapter, int level, int run);
+
+// The seeds of run `run` of a simulation seeded `seed`: the game's and the bot's.
+[[nodiscard]] std::uint64_t RunSeed(std::uint64_t seed, int run, std::uint64_t stream);

@@ -1,0 +1,120 @@
+#include "play/Recorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "play/ContentDigest.h"
+#include "play/GameApp.h"
+#include "play/Recording.h"
+#include "play/StateDigest.h"
+#include "platform/engine/Engine.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiSlider.h"
+
+namespace {
+
+// Numbers in input lines: enough digits that the console reads back the very same float.
+std::string Exact(float value) { return fmt::format("{:.9g}", value); }
+
+// What PlayerController::SetInput keeps of an input: a change is a change of what it holds.
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+platform::PlayerInput Clamped(const platform::PlayerInput& input) {
+    platform::PlayerInput held = input;
+    held.forward = std::clamp(Finite(input.forward), -1.0f, 1.0f);
+    held.strafe = std::clamp(Finite(input.strafe), -1.0f, 1.0f);
+    held.lookHorizontal = Finite(input.lookHorizontal);
+    held.lookVertical = Finite(input.lookVertical);
+    return held;
+}
+
+bool Same(const platform::PlayerInput& a, const platform::PlayerInput& b) {
+    return a.forward == b.forward && a.strafe == b.strafe && a.lookHorizontal == b.lookHorizontal &&
+           a.lookVertical == b.lookVertical && a.fire == b.fire;
+}
+
+}  // namespace
+
+Recorder::Recorder(GameApp& app, const std::filesystem::path& file, std::string from)
+    : app_(app), out_(file), self_(std::make_shared<Recorder*>(this)) {
+    if (!out_) throw std::runtime_error(fmt::format("{}: cannot write the recording", file.string()));
+    Recording header;
+    header.from = std::move(from);
+    header.seed = app.Seed();
+    header.content = ContentDigest(app.ContentDir());
+    header.profile = app.Prefs().Rows();
+    Write(Recording::HeaderLine(header));
+
+    platform::Engine& engine = app.GetEngine();
+    engine.GetServices().Provide<Recorder>(this);
+    std::weak_ptr<Recorder*> self = self_;
+    engine.AddFrameListener([self](double realStep) {
+        if (auto recorder = self.lock()) (*recorder)->OnFrame(realStep);
+    });
+}
+
+Recorder::~Recorder() {
+    Finish();
+    app_.GetEngine().GetServices().Provide<Recorder>(nullptr);
+}
+
+Recorder* Recorder::Of(platform::Engine& engine) { return engine.GetServices().Find<Recorder>(); }
+
+void Recorder::Write(const std::string& line) {
+    out_ << line << '\n';
+    // Each line reaches the file at once: a game that crashes leaves its recording up to then.
+    out_.flush();
+}
+
+void Recorder::OnFrame(double realStep) {
+    if (finished_) return;
+    const std::uint64_t frame = app_.GetEngine().FrameCount();
+    if (realStep != step_) {
+        step_ = realStep;
+        Write(Recording::StepLine(frame - 1, realStep));
+    }
+    if (frame % Recording::kDigestInterval == 0) Write(Recording::DigestLine(frame, StateDigest::Of(app_), false));
+}
+
+void Recorder::Input(const std::string& line) {
+    if (finished_) return;
+    Write(Recording::InputLine(app_.GetEngine().FrameCount(), line));
+}
+
+void Recorder::Click(const platform::UiButton& button) { Input("click " + AddressOf(button.Node())); }
+
+void Recorder::Slide(const platform::UiSlider& slider, float value) {
+    Input(fmt::format("slide {} {}", AddressOf(slider.Node()), Exact(value)));
+}
+
+void Recorder::Hold(const platform::PlayerController& controller, const platform::PlayerInput& input) {
+    const platform::PlayerInput held = Clamped(input);
+    if (Same(held, controller.Input())) return;
+    Input(fmt::format("kit hold {} {} {} {} {}", Exact(held.forward), Exact(held.strafe), Exact(held.lookHorizontal),
+                      Exact(held.lookVertical), held.fire ? 1 : 0));
+}
+
+void Recorder::Finish() {
+    if (finished_) return;
+    Write(Recording::DigestLine(app_.GetEngine().FrameCount(), StateDigest::Of(app_), true));
+    finished_ = true;
+}
+
+std::string Recorder::AddressOf(const platform::SceneNode& node) {
+    std::vector<std::string> steps;
+    for (const platform::SceneNode* n = &node; n != nullptr; n = n->Parent()) {
+        const platform::SceneNode* parent = n->Parent();
+        if (parent == nullptr || parent->FindChild(n->Name()) == n) {
+            steps.push_back(n->Name());
+        } else {
+            steps.push_back("#" + std::to_string(n->IndexInParent()));
+        }
+    }
+    std::string address;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) address += "/" + *it;
+    return address;
+}

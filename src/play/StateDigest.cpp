@@ -1,0 +1,153 @@
+#include "play/StateDigest.h"
+
+#include <algorithm>
+#include <map>
+#include <typeindex>
+#include <unordered_map>
+
+#include "play/Hasher.h"
+#include "play/GameApp.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/kit/EnemyNpc.h"
+#include "platform/kit/FpsRig.h"
+#include "platform/kit/PlayerController.h"
+
+namespace {
+
+void AddVec(Hasher& hash, const platform::Vec3& v) {
+    hash.Add(v.x);
+    hash.Add(v.y);
+    hash.Add(v.z);
+}
+
+// Walks a tree into one hash; the registry's type of each component is looked up once per type.
+class TreeHasher {
+public:
+    explicit TreeHasher(const platform::ComponentRegistry& registry) : registry_(registry) {}
+
+    void Add(Hasher& hash, const platform::SceneNode& node) {
+        hash.Add(node.Name());
+        hash.Add(node.ActiveSelf());
+        AddVec(hash, node.position);
+        AddVec(hash, node.rotation);
+        AddVec(hash, node.localScale);
+        for (const auto& component : node.Components()) {
+            hash.Add(component->TypeName());
+            if (const platform::ComponentTypeInfo* type = TypeOf(*component)) {
+                for (const platform::FieldInfo& field : type->fields) {
+                    hash.Add(field.name);
+                    hash.Add(field.describe(component.get(), registry_));
+                }
+            }
+        }
+        hash.Add(static_cast<std::uint64_t>(node.Children().size()));
+        for (const auto& child : node.Children()) Add(hash, *child);
+    }
+
+private:
+    const platform::ComponentTypeInfo* TypeOf(const platform::Component& component) {
+        const std::type_index key(typeid(component));
+        auto it = types_.find(key);
+        if (it == types_.end()) it = types_.emplace(key, registry_.FindComponentOf(component)).first;
+        return it->second;
+    }
+
+    const platform::ComponentRegistry& registry_;
+    std::unordered_map<std::type_index, const platform::ComponentTypeInfo*> types_;
+};
+
+std::string ClockPart(platform::Engine& engine) {
+    Hasher hash;
+    const platform::GameClock& clock = engine.Clock();
+    hash.Add(engine.FrameCount());
+    hash.Add(clock.Time());
+    hash.Add(clock.RealTime());
+    hash.Add(clock.TimeScale());
+    hash.Add(clock.IsHeld());
+    return hash.Hex();
+}
+
+std::string ProfilePart(const platform::PrefsStore& prefs) {
+    Hasher hash;
+    for (const auto& [key, value] : prefs.Rows()) {
+        hash.Add(key);
+        if (const int* i = std::get_if<int>(&value)) {
+            hash.Add(std::string_view("int"));
+            hash.Add(*i);
+        } else {
+            hash.Add(std::string_view("float"));
+            hash.Add(std::get<float>(value));
+        }
+    }
+    return hash.Hex();
+}
+
+std::string KitPart(platform::Engine& engine) {
+    Hasher hash;
+    if (platform::SceneNode* node = engine.Find(platform::FpsRig::kPlayerName)) {
+        if (const auto* player = node->GetComponent<platform::PlayerController>()) {
+            AddVec(hash, player->Feet());
+            hash.Add(player->ViewYaw());
+            hash.Add(player->ViewPitch());
+            hash.Add(player->RoundsFired());
+            hash.Add(player->IsReloading());
+            hash.Add(player->LastShot().serial);
+        }
+        for (const platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) {
+            AddVec(hash, enemy->Feet());
+            hash.Add(enemy->Yaw());
+            hash.Add(static_cast<int>(enemy->State()));
+            hash.Add(enemy->hitPoints);
+            hash.Add(enemy->ShotsFired());
+        }
+    }
+    return hash.Hex();
+}
+
+void AddRoots(std::vector<std::pair<std::string, std::string>>& parts, const char* kind,
+              const std::vector<std::unique_ptr<platform::SceneNode>>& roots, TreeHasher& trees) {
+    std::map<std::string, int> seen;
+    for (const auto& root : roots) {
+        const int n = ++seen[root->Name()];
+        Hasher hash;
+        trees.Add(hash, *root);
+        std::string name = std::string(kind) + " /" + root->Name();
+        if (n > 1) name += "#" + std::to_string(n);
+        parts.emplace_back(std::move(name), hash.Hex());
+    }
+}
+
+}  // namespace
+
+StateDigest StateDigest::Of(GameApp& app) {
+    platform::Engine& engine = app.GetEngine();
+    StateDigest digest;
+    digest.parts.emplace_back("clock", ClockPart(engine));
+    digest.parts.emplace_back("profile", ProfilePart(app.Prefs()));
+    Hasher ads;
+    ads.Add(app.Ads().Summary());
+    digest.parts.emplace_back("ads", ads.Hex());
+    digest.parts.emplace_back("kit", KitPart(engine));
+    TreeHasher trees(app.Registry());
+    if (const platform::Scene* scene = engine.ActiveScene()) AddRoots(digest.parts, "scene", scene->Roots(), trees);
+    AddRoots(digest.parts, "persistent", engine.PersistentRoots(), trees);
+    return digest;
+}
+
+std::vector<std::string> StateDigest::Differences(const StateDigest& other) const {
+    std::vector<std::string> differ;
+    auto find = [](const StateDigest& digest, const std::string& name) -> const std::string* {
+        for (const auto& [part, value] : digest.parts) {
+            if (part == name) return &value;
+        }
+        return nullptr;
+    };
+    for (const auto& [name, value] : parts) {
+        const std::string* theirs = find(other, name);
+        if (theirs == nullptr || *theirs != value) differ.push_back(name);
+    }
+    for (const auto& [name, value] : other.parts) {
+        if (find(*this, name) == nullptr) differ.push_back(name);
+    }
+    return differ;
+}

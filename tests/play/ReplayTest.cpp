@@ -1,0 +1,141 @@
+// Replays that go another way and recordings that are refused: an edited input shows at the
+// first digest after it, in the parts it changed; other content and a newer format are refused
+// with a line that says why.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LevelScripts.h"
+#include "play/GameApp.h"
+#include "play/Recorder.h"
+#include "play/Recording.h"
+#include "play/Replayer.h"
+#include "play/ScriptConsole.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFile(const std::string& name) { return fs::path(::testing::TempDir()) / name; }
+
+// Chapter 1's first level won through the console, recorded into a file of that name (each
+// test its own: ctest runs them side by side).
+fs::path RecordFirstLevel(const std::string& name) {
+    const fs::path file = TempFile(name);
+    GameApp::Options options;
+    options.freshProfile = true;
+    options.contentDir = FPSGAME_TEST_CONTENT_DIR;
+    options.seed = 5;
+    GameApp app(std::move(options));
+    {
+        Recorder recorder(app, file, "run");
+        app.Start();
+        std::ostringstream out;
+        ScriptConsole console(app, out);
+        std::istringstream script(levelscripts::kFirstLevelWon);
+        EXPECT_EQ(console.RunScript(script), 0) << out.str();
+    }
+    return file;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Played {
+    std::optional<Replayer::Difference> difference;
+    std::string report;
+};
+
+Played Replay(const Recording& recording) {
+    GameApp app(Replayer::GameFor(recording, FPSGAME_TEST_CONTENT_DIR));
+    Replayer replayer(app, recording);
+    app.Start();
+    replayer.Run();
+    return {replayer.FirstDifference(), replayer.Report()};
+}
+
+struct Edit {
+    const char* what;
+    std::string from;  // an input line of the recording, as written there
+    std::string to;    // what it becomes ("" drops it)
+    std::string part;  // a part of the digest that must differ
+};
+
+TEST(Replay, ARecordingEditedByOneInputReportsTheFirstFrameAfterIt) {
+    const fs::path file = RecordFirstLevel("edited_level.jsonl");
+    const std::vector<std::string> lines = Lines(file);
+    const Recording original = Recording::Read(file);
+    ASSERT_FALSE(Replay(original).difference.has_value()) << Replay(original).report;
+
+    const Edit edits[] = {
+        {"another enemy aimed at", R"("input":"kit aim-at 1")", R"("input":"kit aim-at 2")", "kit"},
+        {"the step aside taken the other way", R"("input":"kit hold 0 -1 0 0 0")", R"("input":"kit hold 0 1 0 0 0")",
+         "scene /Player"},
+        {"a burst never fired", R"("input":"kit hold 0 0 0 0 1")", "", "kit"},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        std::vector<std::string> edited = lines;
+        const auto it = std::find_if(edited.begin(), edited.end(),
+                                     [&](const std::string& line) { return line.find(edit.from) != std::string::npos; });
+        ASSERT_NE(it, edited.end());
+        const std::uint64_t frame = std::stoull(it->substr(it->find(':') + 1));
+        if (edit.to.empty()) {
+            edited.erase(it);
+        } else {
+            it->replace(it->find(edit.from), edit.from.size(), edit.to);
+        }
+        std::stringstream text;
+        for (const auto& line : edited) text << line << '\n';
+        const Played played = Replay(Recording::Parse(text, "edited"));
+
+        ASSERT_TRUE(played.difference.has_value()) << played.report;
+        const std::uint64_t firstDigestAfter = (frame / Recording::kDigestInterval + 1) * Recording::kDigestInterval;
+        EXPECT_EQ(played.difference->frame, firstDigestAfter) << played.report;
+        const auto& parts = played.difference->parts;
+        EXPECT_NE(std::find(parts.begin(), parts.end(), edit.part), parts.end()) << played.report;
+        EXPECT_NE(played.report.find("first at frame " + std::to_string(firstDigestAfter)), std::string::npos)
+            << played.report;
+    }
+}
+
+TEST(Replay, ARecordingOfOtherContentOrANewerFormatIsRefusedSayingWhy) {
+    const Recording recording = Recording::Read(RecordFirstLevel("refused_level.jsonl"));
+
+    // The same content with one byte added to its settings.
+    const fs::path other = TempFile("other_content");
+    fs::remove_all(other);
+    fs::copy(FPSGAME_TEST_CONTENT_DIR, other, fs::copy_options::recursive);
+    {
+        std::ofstream config(other / "config.json", std::ios::app);
+        config << "\n";
+    }
+    try {
+        Replayer::CheckContent(recording, other);
+        ADD_FAILURE() << "a recording of other content was accepted";
+    } catch (const Recording::Refused& refused) {
+        EXPECT_NE(std::string(refused.what()).find("made with other content (digest " + recording.content),
+                  std::string::npos)
+            << refused.what();
+    }
+    EXPECT_NO_THROW(Replayer::CheckContent(recording, FPSGAME_TEST_CONTENT_DIR));
+
+    std::istringstream newer(R"({"recording":"fpsgame","version":2,"seed":1,"content":"0","profile":[]})");
+    try {
+        (void)Recording::Parse(newer, "newer.jsonl");
+        ADD_FAILURE() << "a newer format was read";
+    } catch (const Recording::Refused& refused) {
+        EXPECT_STREQ(refused.what(), "newer.jsonl:1: made in recording format 2, newer than this game reads (up to 1)");
+    }
+}
+
+}  // namespace
