@@ -5,8 +5,10 @@
 // Every clip of the config's "clips" section is written with exactly the length given there,
 // so the audio manager's idea of when a clip ends matches what is heard. Clips that scene
 // files name (fields called "clip" or ending in "AudioClip") but the config does not list get
-// the audio manager's default length of one second or less. The kind of sound is chosen from
-// the clip's name: "click", "music", "shot"/"gun"/"fire", "hit"/"hurt", "grenade"/"explo",
+// the audio manager's default length of one second or less. The sounds of a fight have a
+// design each (a shot per gun class, the empty click, the reload, a hit and a head hit, the
+// kill, footsteps, the grenade's throw, bounce and burst); any other clip's kind is chosen from
+// its name: "click", "music", "shot"/"gun"/"fire", "hit"/"hurt", "grenade"/"explo",
 // "reload"; anything else is a short tone.
 #include <algorithm>
 #include <cmath>
@@ -28,8 +30,6 @@ namespace {
 constexpr int kSampleRate = 22050;
 // Length of a clip the config does not list: the audio manager assumes one second for it.
 constexpr double kUnlistedSeconds = 1.0;
-// Kit sounds made even when no scene names them yet, so a level scene can pick them up.
-const char* const kKitClips[] = {"gun_shot", "pistol_shot", "reload", "hit", "grenade_explosion", "player_hurt"};
 // Target length of one musical phrase; the real one divides the clip length exactly, so the
 // track loops without a seam.
 constexpr double kPhraseSeconds = 8.0;
@@ -80,15 +80,96 @@ Samples Burst(double seconds, double decay, double brightness, double thumpHz, u
     return s;
 }
 
-Samples Reload(double seconds) {
-    Samples s(static_cast<std::size_t>(seconds * kSampleRate), 0.0f);
-    for (const double at : {0.05, 0.32}) {
-        const Samples click = Burst(0.08, 60.0, 0.6, 900.0, static_cast<unsigned>(at * 1000));
-        const auto start = static_cast<std::size_t>(at * kSampleRate);
-        for (std::size_t i = 0; i < click.size() && start + i < s.size(); ++i) s[start + i] += click[i];
+// `part` added into `s` from `at` seconds, scaled by `gain`; what runs past the end is cut.
+void Add(Samples& s, const Samples& part, double at, float gain = 1.0f) {
+    const auto start = static_cast<std::size_t>(at * kSampleRate);
+    for (std::size_t i = 0; i < part.size() && start + i < s.size(); ++i) s[start + i] += gain * part[i];
+}
+
+// A bright ring of a struck piece of metal: two partials decaying fast.
+Samples Ring(double seconds, double hz, double decay) {
+    Samples s(static_cast<std::size_t>(seconds * kSampleRate));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        s[i] = static_cast<float>(0.35 * std::exp(-t * decay) *
+                                  (std::sin(2.0 * std::numbers::pi * hz * t) + 0.5 * std::sin(2.0 * std::numbers::pi * hz * 2.76 * t)));
     }
     return s;
 }
+
+Samples Reload(double seconds) {
+    // The magazine out, the new one in, the bolt let go.
+    Samples s(static_cast<std::size_t>(seconds * kSampleRate), 0.0f);
+    for (const double at : {0.05, 0.32, 0.55}) {
+        Add(s, Burst(0.08, 60.0, 0.6, 900.0, static_cast<unsigned>(at * 1000)), at);
+        Add(s, Ring(0.06, 2400.0 + at * 900.0, 90.0), at, 0.4f);
+    }
+    return s;
+}
+
+// Air pushed by a thrown arm: noise swelling and dying away, its colour darkening.
+Samples Whoosh(double seconds, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    Samples s(static_cast<std::size_t>(seconds * kSampleRate));
+    float low = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double u = static_cast<double>(i) / static_cast<double>(s.size());
+        low += static_cast<float>(0.05 + 0.2 * (1.0 - u)) * (noise(random) - low);
+        s[i] = static_cast<float>(0.9 * std::sin(std::numbers::pi * u) * low);
+    }
+    return s;
+}
+
+// The designs of the kit's sounds, by clip name.
+struct Design {
+    const char* name;
+    Samples (*make)(double seconds, unsigned seed);
+};
+constexpr Design kDesigns[] = {
+    {"rifle_shot", [](double s, unsigned seed) { return Burst(s, 14.0, 0.45, 90.0, seed); }},
+    {"pistol_shot", [](double s, unsigned seed) { return Burst(s, 22.0, 0.7, 120.0, seed); }},
+    {"smg_shot", [](double s, unsigned seed) { return Burst(s, 30.0, 0.6, 110.0, seed); }},
+    {"sniper_shot", [](double s, unsigned seed) {
+         Samples out = Burst(s, 6.0, 0.35, 55.0, seed);
+         Add(out, Burst(0.05, 80.0, 0.9, 400.0, seed + 1), 0.0, 0.6f);  // the supersonic crack
+         return out;
+     }},
+    {"shotgun_shot", [](double s, unsigned seed) { return Burst(s, 9.0, 0.3, 60.0, seed); }},
+    {"enemy_shot", [](double s, unsigned seed) { return Burst(s, 14.0, 0.3, 85.0, seed); }},
+    {"dry_fire", [](double s, unsigned) {
+         Samples out(static_cast<std::size_t>(s * kSampleRate), 0.0f);
+         Add(out, Ring(0.03, 3200.0, 260.0), 0.0);
+         Add(out, Ring(0.03, 2600.0, 300.0), 0.05, 0.6f);
+         return out;
+     }},
+    {"reload", [](double s, unsigned) { return Reload(s); }},
+    {"hit", [](double s, unsigned seed) { return Burst(s, 25.0, 0.25, 140.0, seed); }},
+    {"head_hit", [](double s, unsigned seed) {
+         Samples out = Burst(s, 25.0, 0.3, 160.0, seed);
+         Add(out, Ring(s, 1800.0, 18.0), 0.0, 0.8f);
+         return out;
+     }},
+    {"kill_confirm", [](double s, unsigned) {
+         Samples out(static_cast<std::size_t>(s * kSampleRate), 0.0f);
+         Add(out, Tone(s, 880.0), 0.0, 0.7f);
+         Add(out, Tone(s, 1320.0), 0.12, 0.7f);
+         return out;
+     }},
+    {"player_hurt", [](double s, unsigned seed) { return Burst(s, 12.0, 0.15, 80.0, seed); }},
+    {"footstep", [](double s, unsigned seed) {
+         Samples out = Burst(s, 35.0, 0.12, 70.0, seed);
+         for (float& v : out) v *= 0.6f;
+         return out;
+     }},
+    {"grenade_throw", [](double s, unsigned seed) { return Whoosh(s, seed); }},
+    {"grenade_bounce", [](double s, unsigned) {
+         Samples out = Ring(s, 900.0, 30.0);
+         Add(out, Ring(s, 1430.0, 40.0), 0.0, 0.5f);
+         return out;
+     }},
+    {"grenade_explosion", [](double s, unsigned seed) { return Burst(s, 4.0, 0.15, 48.0, seed); }},
+};
 
 // A phrase of bass, arpeggio and drums in a key and tempo chosen by the name, repeated to
 // fill the length exactly.
@@ -126,8 +207,18 @@ Samples Music(const std::string& name, double seconds) {
     return s;
 }
 
+// The fight's sounds are made with room to spare: a burst of fire and an enemy's shot at once
+// must not clip.
+constexpr float kFightGain = 0.6f;
+
 Samples Synthesise(const std::string& name, double seconds) {
     const auto seed = static_cast<unsigned>(Hash(name) * 1e6);
+    for (const Design& design : kDesigns) {
+        if (name != design.name) continue;
+        Samples s = design.make(seconds, seed);
+        for (float& v : s) v *= kFightGain;
+        return s;
+    }
     if (Contains(name, "music")) return Music(name, seconds);
     if (Contains(name, "click")) return Click(seconds);
     if (Contains(name, "reload")) return Reload(seconds);
@@ -227,7 +318,6 @@ int main(int argc, char** argv) {
                 std::cerr << "make_sounds: skipping " << argv[i] << ": " << error.what() << '\n';
             }
         }
-        for (const char* kit : kKitClips) clips.emplace(kit, -1.0);
 
         const std::filesystem::path outDir = argv[2];
         std::filesystem::create_directories(outDir);

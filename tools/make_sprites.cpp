@@ -2,8 +2,8 @@
 //
 //   make_sprites OUTDIR SCENE.json...
 //
-// A sprite is any identifier-like text under a key called "sprite" or containing "Sprite",
-// "Image" or "Icon" (catalogue pictures such as "storyImage" included). Its look follows its
+// A sprite is any identifier-like text under a key called "sprite" or "image" or containing
+// "Sprite", "Image" or "Icon" (catalogue pictures such as "storyImage" included). Its look follows its
 // name: backgrounds, buttons, panels, bars, progress fills and frames, medal, cash and star
 // icons, badges, locks, the logo, the crosshair; any other name becomes a small landscape
 // picture coloured by the name. Hand-drawn files in content/sprites/ take precedence at run time.
@@ -193,6 +193,50 @@ Picture Icon(const std::string& name) {
                     return px;
                 }};
     }
+    if (Has(name, "enemy") || Has(name, "target")) {
+        // A soldier's head and shoulders in a helmet, the HUD's mark for the enemies left.
+        return {64, 64, [](float x, float y) {
+                    Rgba px = Over({}, C(20, 20, 24, 200), Cover(std::hypot(x - 32, y - 32) - 30));
+                    px = Over(px, C(200, 60, 50), Cover(RoundedBox(x, y - 22, 64, 40, 12, 10)));           // shoulders
+                    px = Over(px, C(225, 190, 160), Cover(std::hypot((x - 32) * 1.1f, y - 29) - 11));      // face
+                    px = Over(px, C(200, 60, 50), Cover(std::hypot(x - 32, (y - 23) * 1.4f) - 14) * (y < 26 ? 1.0f : 0.0f));
+                    return px;
+                }};
+    }
+    if (Has(name, "grenade")) {
+        // A frag grenade: a ribbed oval body, the lever and the ring of its pin.
+        return {64, 64, [](float x, float y) {
+                    Rgba px{};
+                    const float body = std::hypot((x - 30) / 16.0f, (y - 38) / 20.0f) - 1.0f;
+                    px = Over(px, C(70, 95, 45), Cover(body * 16.0f));
+                    if (body < 0 && static_cast<int>(y) % 8 < 2) px = Over(px, C(40, 55, 25), 1.0f);
+                    px = Over(px, C(170, 170, 175), Cover(RoundedBox(x - 4, y + 18, 64, 64, 24, 2)));      // the fuse
+                    px = Over(px, C(190, 190, 195), Cover(std::abs(std::hypot(x - 47, y - 14) - 7) - 1.5f)); // the ring
+                    return px;
+                }};
+    }
+    if (Has(name, "ammo") || Has(name, "bullet")) {
+        // Three rounds standing side by side.
+        return {64, 64, [](float x, float y) {
+                    Rgba px{};
+                    for (const float cx : {18.0f, 32.0f, 46.0f}) {
+                        const float dx = std::abs(x - cx);
+                        if (dx < 5 && y > 26 && y < 56) px = Over(px, C(200, 150, 50), 1.0f);            // the case
+                        if (dx < 5 && y > 52 && y < 58) px = Over(px, C(150, 105, 30), 1.0f);             // the rim
+                        if (y <= 26 && y > 10 && dx < 5 * std::min(1.0f, (y - 10) / 8.0f)) px = Over(px, C(190, 120, 80), 1.0f);
+                    }
+                    return px;
+                }};
+    }
+    if (Has(name, "health") || Has(name, "medkit")) {
+        // A first-aid kit: a white case with a red cross.
+        return {64, 64, [](float x, float y) {
+                    Rgba px = Over({}, C(120, 20, 20), Cover(RoundedBox(x, y, 64, 64, 4, 8)));
+                    px = Over(px, C(245, 245, 245), Cover(RoundedBox(x, y, 64, 64, 7, 6)));
+                    const bool cross = (std::abs(x - 32) < 6 && std::abs(y - 32) < 18) || (std::abs(y - 32) < 6 && std::abs(x - 32) < 18);
+                    return cross ? Over(px, C(210, 30, 30), 1.0f) : px;
+                }};
+    }
     if (Has(name, "crosshair") || Has(name, "aim") || Has(name, "reticle")) {
         return {64, 64, [](float x, float y) {
                     const float dx = std::abs(x - 32), dy = std::abs(y - 32);
@@ -286,8 +330,10 @@ bool IdentifierLike(const std::string& text) {
 }
 
 bool SpriteKey(const std::string& key) {
-    return key == "sprite" || key.find("Sprite") != std::string::npos || key.find("sprite") != std::string::npos ||
-           key.find("Image") != std::string::npos || key.find("Icon") != std::string::npos;
+    // Catalogue records name their pictures "image" (the promotions' list) as well as "...Image".
+    return key == "sprite" || key == "image" || key.find("Sprite") != std::string::npos ||
+           key.find("sprite") != std::string::npos || key.find("Image") != std::string::npos ||
+           key.find("Icon") != std::string::npos;
 }
 
 void Collect(const nlohmann::json& value, std::set<std::string>& names) {

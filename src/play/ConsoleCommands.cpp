@@ -496,6 +496,20 @@ std::string Volumes(CommandCall& c) {
                        platform::FormatFloat(sound.GlobalUISoundsVolume()));
 }
 
+// The in-level sound effects played since the last `sounds`, `CLIP VOLUME` each (the volume
+// under the global sound volume), oldest first; a line first when older ones were not kept.
+std::string Sounds(CommandCall& c) {
+    c.Need(1);
+    std::size_t forgotten = 0;
+    std::string text;
+    const auto plays = c.App().Sound().DrainPlayed(&forgotten);
+    if (forgotten > 0) text += fmt::format("({} earlier plays not kept)\n", forgotten);
+    for (const auto& play : plays) {
+        if (play.kind == platform::AudioKind::Sound) text += play.clip.Name() + " " + platform::FormatFloat(play.volume) + "\n";
+    }
+    return text + ".";
+}
+
 std::string KitWeapon(CommandCall& c) {
     c.Need(3);
     const auto state = platform::FpsRig::WeaponState(c.Engine(), c.Index(2, "the slot"));
@@ -570,6 +584,7 @@ constexpr ConsoleCommand kCommands[] = {
      [](CommandCall& c) { return Lines(c.Engine().App().DrainOpened()); }},
     {"music", "", Kind::Query, "music", "the playing music's clip and heard volume, or none", Music},
     {"volumes", "", Kind::Query, "volumes", "the three global volumes", Volumes},
+    {"sounds", "", Kind::Query, "sounds", "the sound effects played since the last `sounds`, CLIP VOLUME each, then .", Sounds},
     {"kit", "hp", Kind::Query, "kit hp", "the player's hit points",
      [](CommandCall& c) {
          c.Need(2);

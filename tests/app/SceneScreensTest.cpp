@@ -1,8 +1,11 @@
-// Every screen of every shipped scene, drawn offscreen: it draws without an SDL failure, its
-// visible texts fit their rectangles at their font sizes, its visible buttons lie on the
-// canvas, and a mouse click at a reachable button's centre, fed through the window's event
+// Every screen of every shipped scene, drawn offscreen: it draws without a GL or font failure
+// and with every sprite it names, its visible texts fit their rectangles at their font sizes,
+// its visible buttons lie on the canvas, no two visible controls overlap, no text runs over
+// another or over a control, the banner covers none of them (nor, in a level, do the touch
+// controls), and a mouse click at a reachable button's centre, fed through the window's event
 // handling, runs the button. Scenes and screens are whatever the content holds.
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,9 +15,14 @@
 
 #include "WindowHarness.h"
 #include "app/window/CanvasLayout.h"
+#include "app/window/LevelRig.h"
+#include "app/window/TouchControls.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
+#include "profile/StaticKey.h"
 
 namespace windowtest {
 namespace {
@@ -62,6 +70,25 @@ void Establish(Harness& h, const ScreenCase& c) {
     h.Engine().EndInput();
 }
 
+// As Establish, but a menu screen is opened by the menu's own handler for it where it has one
+// (GoToSettingScreen for settingScreen), so what the screen shows is what its handler sets up.
+void EstablishAsTheMenuDoes(Harness& h, const ScreenCase& c) {
+    h.AcceptConsent();
+    h.Show(c.scene);
+    if (c.screenField.empty()) return;
+    const auto* type = h.app->Registry().FindComponent("Menu");
+    platform::Component* menu = h.app->Registry().LiveComponent(h.Engine(), "Menu");
+    ASSERT_NE(menu, nullptr);
+    std::string method = "GoTo" + c.screenField;
+    method[4] = static_cast<char>(std::toupper(static_cast<unsigned char>(method[4])));
+    if (const auto* handler = type->FindMethod(method)) {
+        handler->invoke(*menu, std::monostate{});
+        h.Engine().EndInput();
+        return;
+    }
+    Establish(h, c);
+}
+
 std::vector<ScreenCase> AllCases() {
     std::vector<ScreenCase> cases;
     for (const auto& scene : BuildList()) {
@@ -86,6 +113,8 @@ TEST(SceneScreensTest, EveryScreenDrawsWithTextsInsideAndButtonsOnTheCanvas) {
         h.shot->Render();
         EXPECT_TRUE(h.FrontEnd().Painter().Problems().empty())
             << fmt::format("{}", fmt::join(h.FrontEnd().Painter().Problems(), "\n"));
+        EXPECT_TRUE(h.FrontEnd().Sprites().Missing().empty())
+            << "sprites without a picture, drawn as blocks: " << fmt::format("{}", fmt::join(h.FrontEnd().Sprites().Missing(), ", "));
 
         std::vector<std::string> tooBig;
         std::vector<std::string> offCanvas;
@@ -108,6 +137,137 @@ TEST(SceneScreensTest, EveryScreenDrawsWithTextsInsideAndButtonsOnTheCanvas) {
         EXPECT_TRUE(tooBig.empty()) << "texts that overflow their rectangle:\n" << fmt::format("{}", fmt::join(tooBig, "\n"));
         EXPECT_TRUE(offCanvas.empty()) << "buttons off the canvas:\n" << fmt::format("{}", fmt::join(offCanvas, "\n"));
     }
+}
+
+// Boxes that share more than this much width and height overlap.
+constexpr float kOverlapSlack = 0.5f;
+
+bool Overlap(const Box& a, const Box& b) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > kOverlapSlack && h > kOverlapSlack;
+}
+std::string Describe(const Box& b) { return fmt::format("{},{} {}x{}", b.x, b.y, b.w, b.h); }
+
+// Where a visible text's letters fall: its measured lines placed in its rectangle as the
+// renderer places them (centred upright, by its alignment across).
+Box InkOf(Harness& h, const platform::UiText& text, const Box& box) {
+    const auto fit = h.FrontEnd().Fonts().Fit(text.text, static_cast<int>(std::lround(text.fontSize)), box.w, box.h);
+    const float w = static_cast<float>(fit.width);
+    const float x = text.alignment < 0 ? box.x : text.alignment > 0 ? box.x + box.w - w : box.CentreX() - w / 2.0f;
+    const float hgt = static_cast<float>(fit.height);
+    return {x, box.CentreY() - hgt / 2.0f, w, hgt};
+}
+
+// The nearest button or slider on this object or above it.
+const platform::SceneNode* ControlOf(const platform::SceneNode& node) {
+    for (const platform::SceneNode* n = &node; n != nullptr; n = n->Parent()) {
+        if (n->GetComponent<platform::UiButton>() != nullptr || n->GetComponent<platform::UiSlider>() != nullptr) return n;
+    }
+    return nullptr;
+}
+
+TEST(SceneScreensTest, NoTwoVisibleControlsOverlapTextsRunOverNoneAndTheBannerCoversNothing) {
+    int withTouch = 0;
+    for (const auto& c : AllCases()) {
+        Harness h;
+        // A quest's reward waits, so the menu's header shows its pill.
+        h.Engine().Prefs().SetInt(StaticKey::QuestCompletedKey(0), 1);
+        EstablishAsTheMenuDoes(h, c);
+        // The banner the menu asks for stays up in every scene after it.
+        const auto* ads = h.app->Registry().FindComponent("AdsManager");
+        if (platform::Component* manager = h.app->Registry().LiveComponent(h.Engine(), "AdsManager"); ads != nullptr && manager != nullptr) {
+            ads->FindMethod("ShowBanner")->invoke(*manager, std::monostate{});
+            h.Engine().EndInput();
+        }
+        h.Frames(90);  // the banner comes on screen
+        for (const bool touchSeen : {false, true}) {
+            SCOPED_TRACE(Describe(c) + (touchSeen ? " (touch controls shown)" : ""));
+            const auto rig = LevelRig::Find(h.Engine());
+            if (touchSeen && !(rig && h.FrontEnd().Controls().Playing())) continue;
+            if (touchSeen) {
+                h.FrontEnd().Touch().MarkSeen();
+                ++withTouch;
+            }
+            struct Piece {
+                std::string name;
+                Box box;
+                const platform::SceneNode* control;  // the control it belongs to, if any
+                const platform::SceneNode* node;
+                std::size_t order;                   // drawing order
+            };
+            struct Picture {
+                Box box;
+                const platform::SceneNode* node;
+                std::size_t order;
+            };
+            std::vector<Piece> controls;
+            std::vector<Piece> inks;
+            std::vector<Picture> pictures;
+            std::size_t order = 0;
+            CanvasLayout::VisitVisible(h.Engine(), [&](const platform::SceneNode& node, const Box& box) {
+                ++order;
+                if (node.GetComponent<platform::UiImage>() != nullptr) pictures.push_back({box, &node, order});
+                if (node.GetComponent<platform::UiButton>() != nullptr || node.GetComponent<platform::UiSlider>() != nullptr) {
+                    controls.push_back({PathOf(node), box, &node, &node, order});
+                }
+                if (const auto* text = node.GetComponent<platform::UiText>(); text != nullptr && !text->text.empty()) {
+                    inks.push_back({PathOf(node) + " \"" + text->text + "\"", InkOf(h, *text, box), ControlOf(node), &node, order});
+                }
+            });
+            // What a pop-up's panel is drawn over is hidden: left out.
+            const auto within = [](const platform::SceneNode* node, const platform::SceneNode* root) {
+                for (const platform::SceneNode* n = node; n != nullptr; n = n->Parent()) {
+                    if (n == root) return true;
+                }
+                return false;
+            };
+            const auto hidden = [&](const Piece& piece) {
+                return std::any_of(pictures.begin(), pictures.end(), [&](const Picture& p) {
+                    const platform::SceneNode* own = piece.control != nullptr ? piece.control : piece.node;
+                    return p.order > piece.order && !within(p.node, own) &&
+                           p.box.Contains(piece.box.CentreX(), piece.box.CentreY());
+                });
+            };
+            std::erase_if(controls, hidden);
+            std::erase_if(inks, hidden);
+            if (touchSeen) {
+                for (const Box& box : TouchControls::ControlBoxes()) controls.push_back({"touch control", box, nullptr, nullptr, order});
+            }
+            std::vector<std::string> faults;
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                    if (Overlap(controls[i].box, controls[j].box)) {
+                        faults.push_back(fmt::format("{} and {} overlap", controls[i].name, controls[j].name));
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < inks.size(); ++i) {
+                for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                    if (Overlap(inks[i].box, inks[j].box)) faults.push_back(fmt::format("{} runs over {}", inks[i].name, inks[j].name));
+                }
+                for (const Piece& control : controls) {
+                    if (control.control != inks[i].control && Overlap(inks[i].box, control.box)) {
+                        faults.push_back(fmt::format("{} runs over {}", inks[i].name, control.name));
+                    }
+                }
+            }
+            Box banner;
+            if (!h.FrontEnd().Ads().BannerBox(banner)) {
+                ADD_FAILURE() << "no banner to check the screen against";
+            } else {
+                for (const auto& pieces : {controls, inks}) {
+                    for (const Piece& piece : pieces) {
+                        if (Overlap(banner, piece.box)) {
+                            faults.push_back(fmt::format("the banner at {} covers {} at {}", Describe(banner), piece.name, Describe(piece.box)));
+                        }
+                    }
+                }
+            }
+            EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+        }
+    }
+    EXPECT_GE(withTouch, 3) << "every chapter's level was checked with its touch controls";
 }
 
 TEST(SceneScreensTest, AClickAtEachReachableButtonsCentreRunsIt) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "WindowHarness.h"
+#include "platform/content/ComponentRegistry.h"
+#include "play/ConsoleLookup.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
@@ -69,6 +71,18 @@ struct UiScene {
     platform::UiSlider* slider = nullptr;
 };
 
+// A finger down and up at a canvas point (the harness's window is the canvas).
+void Tap(Harness& h, float x, float y) {
+    for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = 1;
+        event.tfinger.x = x / CanvasLayout::kWidth;
+        event.tfinger.y = y / CanvasLayout::kHeight;
+        h.FrontEnd().HandleEvent(event);
+    }
+}
+
 void Press(Harness& h, float x, float y, Uint8 which, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -88,6 +102,8 @@ TEST(UiInputTest, PointerAndKeyboardReachTheButtonsAsAPlayerWould) {
         {"a click at a button's centre clicks it", [](Harness& h) { h.Click(340, 360); }, {1, 0, 0, 0}},
         {"a click on a button's edge clicks it", [](Harness& h) { h.Click(241, 321); }, {1, 0, 0, 0}},
         {"a click beside every button clicks none", [](Harness& h) { h.Click(490, 360); }, {0, 0, 0, 0}},
+        {"a finger's tap on a button clicks it", [](Harness& h) { Tap(h, 640, 360); }, {0, 1, 0, 0}},
+        {"a finger's tap beside every button clicks none", [](Harness& h) { Tap(h, 490, 360); }, {0, 0, 0, 0}},
         {"a button that is not interactable ignores the click", [](Harness& h) { h.Click(940, 360); }, {0, 0, 0, 0}},
         {"a picture over a button shields it", [](Harness& h) { h.Click(640, 560); }, {0, 0, 0, 0}},
         {"a press released off the button is no click",
@@ -139,6 +155,27 @@ TEST(UiInputTest, PointerAndKeyboardReachTheButtonsAsAPlayerWould) {
             EXPECT_TRUE(h.Engine().SelectedObject() != nullptr);
         }
     }
+}
+
+TEST(UiInputTest, APopUpTakesTheFocusAsItOpensAndEnterPressesItsButton) {
+    Harness h;
+    h.AcceptConsent();
+    h.Show("Menu");
+    h.Frames(1);
+    ConsoleLookup lookup(*h.app);
+    platform::SceneNode& popUp = lookup.Node("/Menu/PopUpFailed");
+    const auto* ok = lookup.Node("/Menu/PopUpFailed/Panel/OkButton").GetComponent<platform::UiButton>();
+    ASSERT_FALSE(popUp.ActiveInHierarchy());
+    // Not enough cash for a purchase: the menu opens its pop-up over the screen.
+    const auto* menu = h.app->Registry().FindComponent("Menu");
+    menu->FindMethod("GoToPopUpFaildScreen")->invoke(*h.app->Registry().LiveComponent(h.Engine(), "Menu"), std::monostate{});
+    h.Engine().EndInput();
+    h.Frames(1);
+    ASSERT_TRUE(popUp.ActiveInHierarchy());
+    EXPECT_TRUE(h.FrontEnd().Input().IsFocused(ok));
+    h.Tap(SDLK_RETURN);
+    h.Frames(1);
+    EXPECT_FALSE(popUp.ActiveInHierarchy()) << "Enter pressed its OK";
 }
 
 TEST(UiInputTest, DraggingASliderSetsItsValueAlongTheTrack) {

@@ -9,7 +9,12 @@
 #include "play/GameApp.h"
 #include "app/window/OffscreenShot.h"
 
+class GlDevice;
+
 namespace windowtest {
+
+// The one GL context of the test run (made offscreen when the run starts).
+const GlDevice& Device();
 
 // The shipped game started on a fresh profile, drawn offscreen at the canvas's own size, so
 // window pixels are canvas pixels.

@@ -90,6 +90,7 @@ const std::map<std::string, Sample> kSamples = {
     {"opened", {"", "opened"}},
     {"music", {"", "music"}},
     {"volumes", {"", "volumes"}},
+    {"sounds", {kLevel, "sounds"}},
     {"kit hp", {kLevel, "kit hp"}},
     {"kit weapon", {kLevel, "kit weapon 2"}},
     {"kit enemies", {kLevel, "kit enemies"}},

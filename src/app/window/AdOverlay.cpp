@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "ads/AdsManager.h"
 #include "app/window/UiRenderer.h"
 #include "platform/adsdk/AdClient.h"
 
@@ -70,7 +71,34 @@ bool AdOverlay::HandleEvent(const SDL_Event& event, const CanvasLayout& layout) 
     return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEMOTION;
 }
 
-void AdOverlay::Draw(UiRenderer& painter, const CanvasLayout& layout) const {
+std::string AdOverlay::GrantOf(const AdsManager& ads) {
+    using Type = AdsManager::RewardType;
+    switch (ads.currentRewardType) {
+        case Type::Cash: return fmt::format("{} cash", ads.rewardAmount);
+        case Type::Medal: return fmt::format("{} {}", ads.rewardAmount, ads.rewardAmount == 1 ? "medal" : "medals");
+        case Type::HealthPack: return fmt::format("{} health", static_cast<int>(AdsManager::kRewardedVideoHeal));
+        case Type::NoReward:
+        case Type::Free:
+        case Type::Gun:
+        case Type::Level: break;
+    }
+    return {};
+}
+
+std::vector<std::string> AdOverlay::Lines(const std::string& reward) const {
+    const auto state = ads_.Network().State();
+    if (!state.overlay) return {};
+    const auto& overlay = *state.overlay;
+    const int seconds = static_cast<int>(std::ceil(std::max(0.0, overlay.secondsLeft)));
+    const bool rewarded = overlay.kind == platform::ads::AdKind::Rewarded && !reward.empty();
+    if (!rewarded) {
+        return {overlay.kind == platform::ads::AdKind::Rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT",
+                fmt::format("Ends in {} s", seconds), "Close it any time with the X"};
+    }
+    return {"REWARDED VIDEO", fmt::format("Watch {} s more to earn {}", seconds, reward), "Closing now forfeits the reward"};
+}
+
+void AdOverlay::Draw(UiRenderer& painter, const CanvasLayout& layout, const std::string& reward) const {
     const auto state = ads_.Network().State();
     if (!state.overlay) {
         Box banner;
@@ -82,21 +110,14 @@ void AdOverlay::Draw(UiRenderer& painter, const CanvasLayout& layout) const {
         }
         return;
     }
-    const auto& overlay = *state.overlay;
+    const std::vector<std::string> lines = Lines(reward);
     painter.FillBox(layout.CanvasOnScreen(), kCurtain);
     painter.FillBox(layout.ToScreen({240.0f, 160.0f, 800.0f, 400.0f}), kPanel);
-    const int seconds = static_cast<int>(std::ceil(std::max(0.0, overlay.secondsLeft)));
-    const bool rewarded = overlay.kind == platform::ads::AdKind::Rewarded;
-    painter.DrawText(rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", layout.ToScreen({240.0f, 200.0f, 800.0f, 80.0f}),
-                     static_cast<int>(std::lround(54 * layout.Scale())), kWhite, 0);
-    std::string line = fmt::format("Ends in {} s", seconds);
-    if (rewarded && overlay.reward) {
-        line = fmt::format("Watch {} s more to earn {} {}", seconds, overlay.reward->amount, overlay.reward->type);
-    }
-    painter.DrawText(line, layout.ToScreen({240.0f, 330.0f, 800.0f, 60.0f}), static_cast<int>(std::lround(30 * layout.Scale())),
+    painter.DrawText(lines[0], layout.ToScreen({240.0f, 200.0f, 800.0f, 80.0f}), static_cast<int>(std::lround(54 * layout.Scale())),
                      kWhite, 0);
-    painter.DrawText(rewarded ? "Closing now forfeits the reward" : "Close it any time with the X",
-                     layout.ToScreen({240.0f, 420.0f, 800.0f, 50.0f}), static_cast<int>(std::lround(22 * layout.Scale())),
+    painter.DrawText(lines[1], layout.ToScreen({240.0f, 330.0f, 800.0f, 60.0f}), static_cast<int>(std::lround(30 * layout.Scale())),
+                     kWhite, 0);
+    painter.DrawText(lines[2], layout.ToScreen({240.0f, 420.0f, 800.0f, 50.0f}), static_cast<int>(std::lround(22 * layout.Scale())),
                      {0.8f, 0.8f, 0.9f, 1.0f}, 0);
     const Box close = layout.ToScreen(kCloseBox);
     painter.FillBox(close, {0.0f, 0.0f, 0.0f, 0.6f});

@@ -7,6 +7,7 @@
 #include "app/window/LevelRig.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/FpsPlayer.h"
+#include "platform/kit/FpsWeapons.h"
 #include "platform/kit/PlayerController.h"
 #include "play/Recorder.h"
 
@@ -56,10 +57,10 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
             }
             if (!down || event.key.repeat != 0) return false;
             switch (event.key.keysym.sym) {
-                case SDLK_r: Act("reload", [this](platform::PlayerController& c) { Record(engine_, "kit reload"); c.Reload(); }); return true;
+                case SDLK_r: Reload(); return true;
                 case SDLK_1: Act("switch", [this](platform::PlayerController& c) { if (c.SwitchTo(c.primarySlot)) Record(engine_, "kit switch " + std::to_string(c.primarySlot)); }); return true;
                 case SDLK_2: Act("switch", [this](platform::PlayerController& c) { if (c.SwitchTo(c.secondarySlot)) Record(engine_, "kit switch " + std::to_string(c.secondarySlot)); }); return true;
-                case SDLK_g: Act("grenade", [this](platform::PlayerController& c) { if (c.ThrowGrenade()) Record(engine_, "kit grenade"); }); return true;
+                case SDLK_g: ThrowGrenade(); return true;
                 default: return false;
             }
         }
@@ -67,8 +68,52 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
     }
 }
 
+// The keys and the touch buttons act through these, so a recording hears both alike.
+void LevelControls::Reload() {
+    Act("reload", [this](platform::PlayerController& c) {
+        Record(engine_, "kit reload");
+        c.Reload();
+    });
+}
+
+void LevelControls::ThrowGrenade() {
+    Act("grenade", [this](platform::PlayerController& c) {
+        if (c.ThrowGrenade()) Record(engine_, "kit grenade");
+    });
+}
+
+void LevelControls::SwitchGun() {
+    Act("switch", [this](platform::PlayerController& c) {
+        const auto rig = LevelRig::Find(engine_);
+        const int inHand = rig ? rig->weapons->currentWeapon : c.primarySlot;
+        const int to = inHand == c.primarySlot ? c.secondarySlot : c.primarySlot;
+        if (c.SwitchTo(to)) {
+            Record(engine_, "kit switch " + std::to_string(to));
+        } else if (to != c.primarySlot && c.SwitchTo(c.primarySlot)) {
+            Record(engine_, "kit switch " + std::to_string(c.primarySlot));
+        }
+    });
+}
+
+void LevelControls::SetStick(float forward, float strafe) {
+    stickForward_ = std::clamp(forward, -1.0f, 1.0f);
+    stickStrafe_ = std::clamp(strafe, -1.0f, 1.0f);
+}
+
+void LevelControls::AddLook(float horizontal, float vertical) {
+    lookX_ += horizontal;
+    lookY_ += vertical;
+}
+
+void LevelControls::SetTouchTrigger(bool down) {
+    touchTrigger_ = down;
+    pulled_ = pulled_ || down;
+}
+
 void LevelControls::ReleaseAll() {
     forward_ = back_ = left_ = right_ = false;
+    touchTrigger_ = false;
+    stickForward_ = stickStrafe_ = 0.0f;
     ReleaseMouse();
     if (const auto rig = LevelRig::Find(engine_)) {
         if (Recorder* recorder = Recorder::Of(engine_)) recorder->Hold(*rig->controller, {});
@@ -89,11 +134,11 @@ void LevelControls::Update() {
         return;
     }
     platform::PlayerInput input;
-    input.forward = (forward_ ? 1.0f : 0.0f) - (back_ ? 1.0f : 0.0f);
-    input.strafe = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+    input.forward = std::clamp((forward_ ? 1.0f : 0.0f) - (back_ ? 1.0f : 0.0f) + stickForward_, -1.0f, 1.0f);
+    input.strafe = std::clamp((right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f) + stickStrafe_, -1.0f, 1.0f);
     input.lookHorizontal = lookX_;
     input.lookVertical = lookY_;
-    input.fire = trigger_ || pulled_;
+    input.fire = trigger_ || touchTrigger_ || pulled_;
     if (Recorder* recorder = Recorder::Of(engine_)) recorder->Hold(*rig->controller, input);
     rig->controller->SetInput(input);
     lookX_ = lookY_ = 0.0f;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/window/GameWindow.h"
+#include "app/window/GlDevice.h"
 #include "app/window/WindowFrontEnd.h"
 #include "play/GameApp.h"
 #include "play/Replayer.h"
@@ -14,18 +15,17 @@
 namespace {
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
 
-// Polls the window; false once it was closed.
-bool StillOpen(SDL_Renderer* renderer, WindowFrontEnd& frontEnd) {
+// Polls the window; false once it was closed. The recording is the only input.
+bool StillOpen(SDL_Window* window, WindowFrontEnd& frontEnd) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) return false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = 0;
             int h = 0;
-            SDL_GetRendererOutputSize(renderer, &w, &h);
+            SDL_GL_GetDrawableSize(window, &w, &h);
             frontEnd.SetOutputSize(w, h);
         }
     }
@@ -34,28 +34,27 @@ bool StillOpen(SDL_Renderer* renderer, WindowFrontEnd& frontEnd) {
 }  // namespace
 
 void ReplayWindow::Run(GameApp& app, Replayer& replay, const AssetFolders& assets) {
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow("fpsgame replay", SDL_WINDOWPOS_CENTERED,
-                                                                       SDL_WINDOWPOS_CENTERED, GameWindow::kWidth,
-                                                                       GameWindow::kHeight, SDL_WINDOW_RESIZABLE));
+    GlDevice::PrepareWindow();
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+        "fpsgame replay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, GameWindow::kWidth, GameWindow::kHeight,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    std::unique_ptr<SDL_Renderer, WindowDeleter> renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    GlDevice device(*window);
 
-    WindowFrontEnd frontEnd(app, *renderer, assets);
+    WindowFrontEnd frontEnd(app, device, assets);
     int w = GameWindow::kWidth;
     int h = GameWindow::kHeight;
-    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+    SDL_GL_GetDrawableSize(window.get(), &w, &h);
     frontEnd.SetOutputSize(w, h);
 
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     bool playing = true;
-    while (StillOpen(renderer.get(), frontEnd)) {
+    while (StillOpen(window.get(), frontEnd)) {
         const Uint64 start = SDL_GetPerformanceCounter();
         const double step = replay.NextStep();
         if (playing) playing = replay.Step();
         frontEnd.Draw();
-        SDL_RenderPresent(renderer.get());
+        SDL_GL_SwapWindow(window.get());
         // Each frame stays up for the time it took when it was recorded.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
         const double wait = (playing ? step : 0.05) - spent;

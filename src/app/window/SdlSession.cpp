@@ -10,7 +10,8 @@
 
 SdlSession::SdlSession(Output output) {
     if (output == Output::Offscreen) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        // The offscreen driver carries GL contexts without a display (Mesa's EGL).
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

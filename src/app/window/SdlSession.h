@@ -1,8 +1,9 @@
 #pragma once
 
 // SDL with its video, TrueType and image parts started for as long as this lives; one at a
-// time. Offscreen, SDL's dummy video and audio drivers are chosen first (unless the
-// environment names others), so no display or sound card is needed.
+// time. Offscreen, SDL's offscreen video driver (GL through Mesa's EGL, no display) and its
+// dummy audio driver are chosen first (unless the environment names others), so no display or
+// sound card is needed.
 class SdlSession {
 public:
     enum class Output { Display, Offscreen };

@@ -5,19 +5,13 @@
 
 #include <system_error>
 
-SpriteLibrary::SpriteLibrary(SDL_Renderer& renderer, std::vector<std::filesystem::path> folders)
-    : renderer_(renderer), folders_(std::move(folders)) {}
-
-SpriteLibrary::~SpriteLibrary() {
-    for (auto& [name, sprite] : textures_) {
-        if (sprite.texture != nullptr) SDL_DestroyTexture(sprite.texture);
-    }
-}
+SpriteLibrary::SpriteLibrary(const GlApi& gl, std::vector<std::filesystem::path> folders)
+    : gl_(gl), folders_(std::move(folders)) {}
 
 SpriteLibrary::Sprite SpriteLibrary::Find(const std::string& name) {
     if (name.empty()) return {};
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-    Sprite sprite;
+    if (auto it = textures_.find(name); it != textures_.end()) return {it->second.texture.get(), it->second.sliced};
+    Loaded loaded;
     // Names come from designer data: one with a path separator is not a sprite of ours.
     if (name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
         for (const auto& folder : folders_) {
@@ -25,23 +19,25 @@ SpriteLibrary::Sprite SpriteLibrary::Find(const std::string& name) {
                 const auto file = folder / (name + (sliced ? ".9.png" : ".png"));
                 std::error_code error;
                 if (!std::filesystem::is_regular_file(file, error)) continue;
-                sprite.texture = IMG_LoadTexture(&renderer_, file.string().c_str());
-                if (sprite.texture == nullptr) continue;
-                sprite.sliced = sliced;
-                SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+                SDL_Surface* picture = IMG_Load(file.string().c_str());
+                if (picture == nullptr) continue;
+                loaded.texture = GlTexture::FromSurface(gl_, *picture);
+                SDL_FreeSurface(picture);
+                if (!loaded.texture) continue;
+                loaded.sliced = sliced;
                 break;
             }
-            if (sprite.texture != nullptr) break;
+            if (loaded.texture) break;
         }
     }
-    textures_.emplace(name, sprite);
-    return sprite;
+    const auto it = textures_.emplace(name, std::move(loaded)).first;
+    return {it->second.texture.get(), it->second.sliced};
 }
 
 std::vector<std::string> SpriteLibrary::Missing() const {
     std::vector<std::string> names;
     for (const auto& [name, sprite] : textures_) {
-        if (sprite.texture == nullptr) names.push_back(name);
+        if (!sprite.texture) names.push_back(name);
     }
     return names;
 }

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "app/window/GlTexture.h"
+
+struct GlApi;
 
 // Sprite pictures by name, loaded once from the first folder holding <name>.png, or
 // <name>.9.png for a picture that stretches by its middle (panels, buttons: a quarter of its
@@ -14,13 +16,12 @@ struct SDL_Texture;
 // so it is looked for once.
 class SpriteLibrary {
 public:
-    SpriteLibrary(SDL_Renderer& renderer, std::vector<std::filesystem::path> folders);
-    ~SpriteLibrary();
+    SpriteLibrary(const GlApi& gl, std::vector<std::filesystem::path> folders);
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
     struct Sprite {
-        SDL_Texture* texture = nullptr;
+        const GlTexture* texture = nullptr;
         bool sliced = false;  // stretches by its middle
     };
     // The picture; its texture is null when no folder has it (or it does not load).
@@ -29,7 +30,11 @@ public:
     [[nodiscard]] std::vector<std::string> Missing() const;
 
 private:
-    SDL_Renderer& renderer_;
+    struct Loaded {
+        std::unique_ptr<GlTexture> texture;
+        bool sliced = false;
+    };
+    const GlApi& gl_;
     std::vector<std::filesystem::path> folders_;
-    std::map<std::string, Sprite, std::less<>> textures_;
+    std::map<std::string, Loaded, std::less<>> textures_;
 };

@@ -40,8 +40,7 @@ std::vector<UiInput::Entry> UiInput::Targets() const {
     return entries;
 }
 
-UiInput::Target UiInput::HitTest(float x, float y) const {
-    const auto entries = Targets();
+UiInput::Target UiInput::HitTestIn(const std::vector<Entry>& entries, float x, float y) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (!it->box.Contains(x, y)) continue;
         return {it->button, it->slider, it->ownerBox, true};
@@ -49,16 +48,50 @@ UiInput::Target UiInput::HitTest(float x, float y) const {
     return {};
 }
 
+UiInput::Target UiInput::HitTest(float x, float y) const { return HitTestIn(Targets(), x, y); }
+
 std::vector<platform::UiButton*> UiInput::ReachableButtons() const {
     std::vector<platform::UiButton*> buttons;
-    for (const auto& entry : Targets()) {
+    const auto entries = Targets();
+    for (const auto& entry : entries) {
         platform::UiButton* button = entry.button.Get();
         if (button == nullptr || !button->interactable) continue;
         if (std::find(buttons.begin(), buttons.end(), button) != buttons.end()) continue;
         const Box box = CanvasLayout::BoxOf(button->Node());
-        if (HitTest(box.CentreX(), box.CentreY()).button.Get() == button) buttons.push_back(button);
+        if (HitTestIn(entries, box.CentreX(), box.CentreY()).button.Get() == button) buttons.push_back(button);
     }
     return buttons;
+}
+
+void UiInput::FollowPopUps(bool takeFocus) {
+    const auto reachable = ReachableButtons();
+    const platform::Scene* scene = engine_.ActiveScene();
+    auto wasReachable = [&](const platform::UiButton* button) {
+        return std::any_of(lastReachable_.begin(), lastReachable_.end(),
+                           [button](const platform::Ref<platform::UiButton>& old) { return old.Get() == button; });
+    };
+    if (takeFocus && scene == lastScene_ && !lastReachable_.empty()) {
+        const bool someWent = std::any_of(lastReachable_.begin(), lastReachable_.end(), [&](const auto& old) {
+            return old.Get() == nullptr || std::find(reachable.begin(), reachable.end(), old.Get()) == reachable.end();
+        });
+        const auto opened = std::find_if(reachable.begin(), reachable.end(), [&](const platform::UiButton* b) { return !wasReachable(b); });
+        if (someWent && opened != reachable.end()) focused_ = *opened;
+    }
+    lastScene_ = scene;
+    lastReachable_.assign(reachable.begin(), reachable.end());
+}
+
+bool UiInput::PressButtonBoundTo(std::string_view handler) {
+    for (platform::UiButton* button : ReachableButtons()) {
+        const auto& handlers = button->ListenerDescriptions();
+        if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) continue;
+        focused_ = button;
+        if (Recorder* recorder = Recorder::Of(engine_)) recorder->Click(*button);
+        button->Click();
+        engine_.EndInput();
+        return true;
+    }
+    return false;
 }
 
 void UiInput::Reset() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "app/window/CanvasLayout.h"
@@ -8,6 +9,7 @@
 union SDL_Event;
 namespace platform {
 class Engine;
+class Scene;
 class SceneNode;
 class UiButton;
 class UiSlider;
@@ -21,6 +23,10 @@ class UiSlider;
 //
 // What the pointer reaches is the topmost picture under it (images, buttons, sliders, and the
 // labels of buttons): a panel drawn over a button shields it, as the consent panel does.
+//
+// A pop-up takes the focus as it opens, so Enter presses its first button: when, within one
+// scene, buttons become reachable while others stop being so (a panel opened over them or in
+// their place), the first of the new ones in drawing order is focused.
 class UiInput {
 public:
     explicit UiInput(platform::Engine& engine) : engine_(engine) {}
@@ -47,6 +53,14 @@ public:
     // Forgets hover, press, drag and focus (the pointer left for the level view).
     void Reset();
 
+    // Looks for a pop-up opened since the last look (see above); the front end calls it after
+    // each frame. With `takeFocus` false it only notes what is reachable: while a level is being
+    // played its HUD coming back (from the pause screen) is no pop-up.
+    void FollowPopUps(bool takeFocus = true);
+    // Clicks the reachable button that one of whose handlers is `handler` ("Type.Method"), as
+    // a press of it would, and focuses it. Returns whether there was one.
+    bool PressButtonBoundTo(std::string_view handler);
+
 private:
     struct Entry {
         platform::Ref<platform::UiButton> button;
@@ -55,6 +69,7 @@ private:
         Box ownerBox;  // the box of its button or slider
     };
     [[nodiscard]] std::vector<Entry> Targets() const;
+    [[nodiscard]] static Target HitTestIn(const std::vector<Entry>& entries, float canvasX, float canvasY);
     void Drag(float canvasX);
     void MoveFocus(int step);
     void MoveFocusToward(float dx, float dy);
@@ -66,4 +81,7 @@ private:
     platform::Ref<platform::UiSlider> dragging_;
     Box dragBox_;
     platform::Ref<platform::UiButton> focused_;
+    // What FollowPopUps saw last.
+    std::vector<platform::Ref<platform::UiButton>> lastReachable_;
+    const platform::Scene* lastScene_ = nullptr;
 };

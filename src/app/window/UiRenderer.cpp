@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/window/Canvas2D.h"
 #include "app/window/FontLibrary.h"
+#include "app/window/GlDevice.h"
+#include "app/window/GlTexture.h"
 #include "app/window/SpriteLibrary.h"
 #include "app/window/UiInput.h"
 #include "platform/engine/Engine.h"
@@ -36,9 +39,6 @@ constexpr float kSliceScale = 0.5f;
 // Rendered text lines unused for this many draws are dropped from the cache.
 constexpr std::uint64_t kTextKeepDraws = 120;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_FRect Rect(const Box& b) { return {b.x, b.y, b.w, b.h}; }
-
 platform::Color Shade(platform::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // The nearest button on this object or above it, for labels that dim with their button.
@@ -50,28 +50,19 @@ const platform::UiButton* OwningButton(const platform::SceneNode& node) {
 }
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer& renderer, FontLibrary& fonts, SpriteLibrary& sprites)
-    : renderer_(renderer), fonts_(fonts), sprites_(sprites) {}
+UiRenderer::UiRenderer(const GlDevice& device, Canvas2D& canvas, FontLibrary& fonts, SpriteLibrary& sprites)
+    : device_(device), canvas_(canvas), fonts_(fonts), sprites_(sprites) {}
 
-UiRenderer::~UiRenderer() {
-    for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
-}
+UiRenderer::~UiRenderer() = default;
 
-void UiRenderer::Check(int result, const char* what) {
-    if (result < 0) problems_.push_back(std::string(what) + ": " + SDL_GetError());
-}
-
-void UiRenderer::Draw(const platform::Engine& engine, const CanvasLayout& layout, const UiInput* input) {
+void UiRenderer::Draw(const platform::Engine& engine, const CanvasLayout& layout, const UiInput* input,
+                      const platform::SceneNode* elsewhere) {
     ++drawCount_;
-    Check(SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND), "blend mode");
-    const Box canvas = layout.CanvasOnScreen();
-    SDL_Rect clip{static_cast<int>(std::floor(canvas.x)), static_cast<int>(std::floor(canvas.y)),
-                  static_cast<int>(std::ceil(canvas.w)), static_cast<int>(std::ceil(canvas.h))};
-    Check(SDL_RenderSetClipRect(&renderer_, &clip), "clip");
+    canvas_.Clip(layout.CanvasOnScreen());
     CanvasLayout::VisitVisible(engine, [&](const platform::SceneNode& node, const Box& box) {
-        DrawNode(node, box, layout, input);
+        if (&node != elsewhere) DrawNode(node, box, layout, input);
     });
-    Check(SDL_RenderSetClipRect(&renderer_, nullptr), "clip");
+    canvas_.Clip(std::nullopt);
     SweepTexts();
 }
 
@@ -115,25 +106,22 @@ void UiRenderer::DrawImage(const platform::SceneNode& node, const Box& box, plat
     Box shown = box;
     shown.w *= fill;
     const SpriteLibrary::Sprite sprite = sprites_.Find(image.sprite);
-    if (SDL_Texture* texture = sprite.texture) {
-        int tw = 0;
-        int th = 0;
-        Check(SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th), "sprite size");
-        Check(SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b)), "sprite tint");
-        Check(SDL_SetTextureAlphaMod(texture, Byte(tint.a)), "sprite alpha");
+    if (const GlTexture* texture = sprite.texture) {
         if (sprite.sliced) {
-            DrawSliced(texture, tw, th, box, shown.w);
+            DrawSliced(*texture, box, shown.w, tint);
             return;
         }
-        const SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill))), th};
-        const SDL_FRect target = Rect(shown);
-        Check(SDL_RenderCopyF(&renderer_, texture, &source, &target), "sprite");
+        const float tw = static_cast<float>(texture->Width());
+        const Box source{0.0f, 0.0f, std::max(1.0f, tw * fill), static_cast<float>(texture->Height())};
+        canvas_.Image(*texture, source, shown, tint);
         return;
     }
     FillBox(shown, tint);
 }
 
-void UiRenderer::DrawSliced(SDL_Texture* texture, int tw, int th, const Box& box, float shownWidth) {
+void UiRenderer::DrawSliced(const GlTexture& texture, const Box& box, float shownWidth, platform::Color tint) {
+    const int tw = texture.Width();
+    const int th = texture.Height();
     // Edges keep their shape at kSliceScale of their picture size, never more than half the box.
     const int edge = std::max(1, std::min(tw, th) / 4);
     const float e = std::min({static_cast<float>(edge) * kSliceScale * scaleHint_, box.w / 2.0f, box.h / 2.0f});
@@ -147,11 +135,12 @@ void UiRenderer::DrawSliced(SDL_Texture* texture, int tw, int th, const Box& box
             if (dx[col] >= right) continue;
             const float x1 = std::min(dx[col + 1], right);
             const float share = (x1 - dx[col]) / std::max(dx[col + 1] - dx[col], 1e-3f);
-            const SDL_Rect source{sx[col], sy[row], std::max(1, static_cast<int>(std::lround((sx[col + 1] - sx[col]) * share))),
-                                  sy[row + 1] - sy[row]};
-            const SDL_FRect target{dx[col], dy[row], x1 - dx[col], dy[row + 1] - dy[row]};
+            const Box source{static_cast<float>(sx[col]), static_cast<float>(sy[row]),
+                             std::max(1.0f, static_cast<float>(sx[col + 1] - sx[col]) * share),
+                             static_cast<float>(sy[row + 1] - sy[row])};
+            const Box target{dx[col], dy[row], x1 - dx[col], dy[row + 1] - dy[row]};
             if (target.w <= 0.0f || target.h <= 0.0f) continue;
-            Check(SDL_RenderCopyF(&renderer_, texture, &source, &target), "sprite");
+            canvas_.Image(texture, source, target, tint);
         }
     }
 }
@@ -170,11 +159,7 @@ void UiRenderer::DrawSlider(const platform::SceneNode& node, const Box& box, boo
     OutlineBox(knob, {0.0f, 0.0f, 0.0f, 0.5f}, 1.0f);
 }
 
-void UiRenderer::FillBox(const Box& b, platform::Color c) {
-    Check(SDL_SetRenderDrawColor(&renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)), "colour");
-    const SDL_FRect rect = Rect(b);
-    Check(SDL_RenderFillRectF(&renderer_, &rect), "fill");
-}
+void UiRenderer::FillBox(const Box& b, platform::Color c) { canvas_.Fill(b, c); }
 
 void UiRenderer::OutlineBox(const Box& b, platform::Color c, float t) {
     FillBox({b.x, b.y, b.w, t}, c);
@@ -200,16 +185,16 @@ UiRenderer::CachedText* UiRenderer::Line(const std::string& line, int pixels) {
         return nullptr;
     }
     CachedText text;
-    text.texture = SDL_CreateTextureFromSurface(&renderer_, surface);
+    text.texture = GlTexture::FromSurface(device_.Gl(), *surface);
     text.w = surface->w;
     text.h = surface->h;
     text.lastUsed = drawCount_;
     SDL_FreeSurface(surface);
-    if (text.texture == nullptr) {
-        problems_.push_back(std::string("text texture: ") + SDL_GetError());
+    if (!text.texture) {
+        problems_.push_back(std::string("text picture: ") + SDL_GetError());
         return nullptr;
     }
-    return &texts_.emplace(key, text).first->second;
+    return &texts_.emplace(key, std::move(text)).first->second;
 }
 
 void UiRenderer::DrawText(const std::string& text, const Box& box, int pixels, platform::Color colour, int alignment) {
@@ -224,10 +209,8 @@ void UiRenderer::DrawText(const std::string& text, const Box& box, int pixels, p
             if (CachedText* cached = Line(line, pixels)) {
                 const float w = static_cast<float>(cached->w);
                 const float x = alignment < 0 ? box.x : alignment > 0 ? box.x + box.w - w : box.CentreX() - w / 2.0f;
-                const SDL_FRect target{std::round(x), std::round(y), w, static_cast<float>(cached->h)};
-                Check(SDL_SetTextureColorMod(cached->texture, Byte(colour.r), Byte(colour.g), Byte(colour.b)), "text tint");
-                Check(SDL_SetTextureAlphaMod(cached->texture, Byte(colour.a)), "text alpha");
-                Check(SDL_RenderCopyF(&renderer_, cached->texture, nullptr, &target), "text");
+                const Box target{std::round(x), std::round(y), w, static_cast<float>(cached->h)};
+                canvas_.Image(*cached->texture, {0.0f, 0.0f, w, static_cast<float>(cached->h)}, target, colour);
             }
         }
         y += static_cast<float>(skip);
@@ -237,7 +220,6 @@ void UiRenderer::DrawText(const std::string& text, const Box& box, int pixels, p
 void UiRenderer::SweepTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (drawCount_ - it->second.lastUsed > kTextKeepDraws) {
-            SDL_DestroyTexture(it->second.texture);
             it = texts_.erase(it);
         } else {
             ++it;

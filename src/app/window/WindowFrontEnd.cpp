@@ -3,9 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
+#include "ads/AdsManager.h"
 #include "play/GameApp.h"
+#include "app/window/CombatFeedback.h"
+#include "app/window/GlDevice.h"
+#include "app/window/GlPass.h"
 #include "app/window/LevelRig.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsPlayer.h"
@@ -24,20 +30,28 @@ constexpr float kCrossArm = 10.0f;
 constexpr float kCrossGap = 4.0f;
 }  // namespace
 
-WindowFrontEnd::WindowFrontEnd(GameApp& app, SDL_Renderer& renderer, const AssetFolders& assets)
+WindowFrontEnd::WindowFrontEnd(GameApp& app, const GlDevice& device, const AssetFolders& assets)
     : app_(app),
-      renderer_(renderer),
+      device_(device),
       fonts_(RequireFont(assets)),
-      sprites_(renderer, assets.sprites),
-      painter_(renderer, fonts_, sprites_),
+      sprites_(device.Gl(), assets.sprites),
+      canvas_(device),
+      painter_(device, canvas_, fonts_, sprites_),
       input_(app.GetEngine()),
       controls_(app.GetEngine()),
-      view_(renderer),
+      touch_(controls_),
+      view_(device),
       ads_(app.Ads()) {}
 
-void WindowFrontEnd::SetOutputSize(int width, int height) { layout_ = CanvasLayout::Fit(width, height); }
+void WindowFrontEnd::SetOutputSize(int width, int height) {
+    outputW_ = std::max(width, 1);
+    outputH_ = std::max(height, 1);
+    layout_ = CanvasLayout::Fit(outputW_, outputH_);
+}
 
-bool WindowFrontEnd::MouseCaptured() const { return !pointerFreed_ && !ads_.Covering() && controls_.Playing(); }
+bool WindowFrontEnd::MouseCaptured() const {
+    return !pointerFreed_ && !touchMode_ && !ads_.Covering() && controls_.Playing();
+}
 
 bool WindowFrontEnd::IsLevelKey(int keycode) {
     switch (keycode) {
@@ -47,15 +61,86 @@ bool WindowFrontEnd::IsLevelKey(int keycode) {
     }
 }
 
+bool WindowFrontEnd::PauseKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    if ((key != SDLK_ESCAPE && key != SDLK_p) || !LevelRig::Find(app_.GetEngine())) return false;
+    if (input_.PressButtonBoundTo(kPauseHandler)) {
+        controls_.ReleaseAll();
+        return true;
+    }
+    return input_.PressButtonBoundTo(kResumeHandler);
+}
+
+void WindowFrontEnd::HandleFinger(const SDL_Event& event) {
+    touchMode_ = true;
+    touch_.MarkSeen();
+    const SDL_TouchFingerEvent& finger = event.tfinger;
+    const float x = finger.x * static_cast<float>(outputW_);
+    const float y = finger.y * static_cast<float>(outputH_);
+    const platform::Vec2 at = layout_.ToCanvas(x, y);
+    if (touch_.Holds(finger.fingerId)) {
+        if (event.type == SDL_FINGERMOTION) touch_.Move(finger.fingerId, at);
+        if (event.type == SDL_FINGERUP) touch_.Up(finger.fingerId);
+        return;
+    }
+    // Where the UI has a button (or an advert or banner is there) the finger taps it as a
+    // mouse would; in a level being played the rest of the screen is the touch controls.
+    Box banner;
+    const bool onAdvert = ads_.Covering() || (ads_.BannerBox(banner) && banner.Contains(at.x, at.y));
+    if (event.type == SDL_FINGERDOWN && !uiFingerDown_ && !onAdvert && controls_.Playing() && !input_.HitTest(at.x, at.y).button) {
+        touch_.Down(finger.fingerId, at);
+        return;
+    }
+    SDL_Event mouse{};
+    if (event.type == SDL_FINGERDOWN) {
+        if (uiFingerDown_) return;  // one finger taps the UI at a time
+        uiFingerDown_ = true;
+        uiFinger_ = finger.fingerId;
+        mouse.type = SDL_MOUSEBUTTONDOWN;
+    } else if (!uiFingerDown_ || finger.fingerId != uiFinger_) {
+        return;
+    } else if (event.type == SDL_FINGERMOTION) {
+        mouse.type = SDL_MOUSEMOTION;
+    } else {
+        uiFingerDown_ = false;
+        mouse.type = SDL_MOUSEBUTTONUP;
+    }
+    if (mouse.type == SDL_MOUSEMOTION) {
+        mouse.motion.which = SDL_TOUCH_MOUSEID;
+        mouse.motion.x = static_cast<Sint32>(x);
+        mouse.motion.y = static_cast<Sint32>(y);
+        mouse.motion.xrel = static_cast<Sint32>(finger.dx * static_cast<float>(outputW_));
+        mouse.motion.yrel = static_cast<Sint32>(finger.dy * static_cast<float>(outputH_));
+    } else {
+        mouse.button.which = SDL_TOUCH_MOUSEID;
+        mouse.button.button = SDL_BUTTON_LEFT;
+        mouse.button.x = static_cast<Sint32>(x);
+        mouse.button.y = static_cast<Sint32>(y);
+    }
+    HandleEvent(mouse);
+}
+
 void WindowFrontEnd::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
+        HandleFinger(event);
+        return;
+    }
+    // The mouse itself, not a finger passed on as one: the mouse is back.
+    if ((event.type == SDL_MOUSEMOTION && event.motion.which != SDL_TOUCH_MOUSEID) ||
+        ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) && event.button.which != SDL_TOUCH_MOUSEID)) {
+        touchMode_ = false;
+    }
     const bool covered = ads_.Covering();
     if (ads_.HandleEvent(event, layout_)) {
         // An advert closed, or a banner's page opened: the player's advert outcome.
         Recorder* recorder = Recorder::Of(app_.GetEngine());
         if (recorder != nullptr && covered != ads_.Covering()) recorder->Input(covered ? "ads close" : "ads click");
         controls_.ReleaseAll();
+        touch_.ReleaseAll();
         return;
     }
+    if (PauseKey(event)) return;
     const bool playing = controls_.Playing();
     const bool isKey = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
     if (isKey && event.key.keysym.sym == SDLK_LALT) {
@@ -86,26 +171,51 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event) {
 void WindowFrontEnd::Step(double measuredSeconds) {
     const double step = std::clamp(measuredSeconds, 0.0, kMaxFrameSeconds);
     platform::Engine& engine = app_.GetEngine();
-    if (!controls_.Playing()) pointerFreed_ = false;
+    if (!controls_.Playing()) {
+        pointerFreed_ = false;
+        touch_.ReleaseAll();
+    }
     controls_.Update();
     engine.Frame(step);
     controls_.AfterFrame(step);
+    input_.FollowPopUps(!controls_.Playing());
 }
 
 void WindowFrontEnd::Draw() {
-    SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(&renderer_);
+    const GlApi& gl = device_.Gl();
+    GlPass{output_, 0, 0, outputW_, outputH_, platform::Color{0.0f, 0.0f, 0.0f, 1.0f}, false}.Begin(gl);
     platform::Engine& engine = app_.GetEngine();
     const auto rig = LevelRig::Find(engine);
     if (rig) {
         // The settings screen's graphics choice: low draws the view at half resolution.
         const bool low = engine.Prefs().GetInt(StaticKey::GraphicHighLow, StaticKey::SettingFirstRunValue) == 0;
-        view_.Draw(engine, *rig, layout_.CanvasOnScreen(), low, controls_.MuzzleFlash());
+        const Box canvas = layout_.CanvasOnScreen();
+        const int x = static_cast<int>(std::lround(canvas.x));
+        const int w = static_cast<int>(std::lround(canvas.w));
+        const int h = static_cast<int>(std::lround(canvas.h));
+        const int y = outputH_ - static_cast<int>(std::lround(canvas.y)) - h;  // GL counts rows from the bottom
+        view_.Draw(engine, *rig, output_, x, y, w, h, low ? FirstPersonView::Quality::Low : FirstPersonView::Quality::High,
+                   controls_.MuzzleFlash());
     }
-    painter_.Draw(engine, layout_, &input_);
-    if (rig && controls_.Playing() && (rig->playerPart == nullptr || !rig->playerPart->crosshairObj)) DrawCrosshair();
-    ads_.Draw(painter_, layout_);
+    canvas_.Begin(output_, outputW_, outputH_);
+    // The HUD's hit marker shows at a hit, drawn with the fight's feedback.
+    const platform::SceneNode* marker = rig && rig->playerPart != nullptr ? rig->playerPart->hitmarkerObj.Get() : nullptr;
+    painter_.Draw(engine, layout_, &input_, marker);
+    const bool playing = rig && controls_.Playing();
+    if (rig) CombatFeedback::Draw(engine, *rig, playing, canvas_, painter_, layout_);
+    if (playing && (rig->playerPart == nullptr || !rig->playerPart->crosshairObj)) DrawCrosshair();
+    if (playing) touch_.Draw(canvas_, painter_, layout_);
+    ads_.Draw(painter_, layout_, VideoGrant());
+    canvas_.Flush();
+    if (std::string errors = device_.TakeErrors(); !errors.empty()) painter_.Problems().push_back(std::move(errors));
 }
+
+std::string WindowFrontEnd::VideoGrant() const {
+    const AdsManager* ads = AdsManager::instance(app_.GetEngine());
+    return ads != nullptr ? AdOverlay::GrantOf(*ads) : std::string{};
+}
+
+std::vector<std::string> WindowFrontEnd::AdvertLines() const { return ads_.Lines(VideoGrant()); }
 
 void WindowFrontEnd::DrawCrosshair() {
     const float cx = CanvasLayout::kWidth / 2.0f;

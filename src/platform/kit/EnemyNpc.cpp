@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/kit/Arena.h"
 #include "platform/kit/BodyPart.h"
+#include "platform/kit/CombatSounds.h"
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/KitGeometry.h"
@@ -103,6 +104,7 @@ bool EnemyNpc::Connect() {
         if (SceneNode* node = GetEngine().Find(FpsRig::kPlayerName)) {
             player_ = node->GetComponent<PlayerController>();
             if (SceneNode* part = node->FindChild(FpsRig::kPlayerPartName)) playerPart_ = part->GetComponent<FpsPlayer>();
+            sounds_ = CombatSounds::Of(*node);
         }
     }
     return arena_ && player_;
@@ -347,6 +349,7 @@ void EnemyNpc::Shoot() {
     ++shotsFired_;
     const Vec3 eye = Feet() + Vec3{0.0f, kEyeHeight, 0.0f};
     arena_->MakeNoise(eye, kShotNoiseRadius);
+    if (CombatSounds* sounds = sounds_.Get()) sounds->PlayAt(sounds->enemyShotAudioClip, eye);
     // The line was clear when it last looked, an instant ago: the shot goes where it saw.
     const float chance = HitChance(playerDistance_, player_->IsMoving());
     if (!GetEngine().GetRandom().Chance(chance)) return;

@@ -14,6 +14,7 @@
 namespace platform {
 
 class Arena;
+class CombatSounds;
 class FpsPlayer;
 class PlayerController;
 class SceneNode;
@@ -122,6 +123,7 @@ private:
     Ref<Arena> arena_;
     Ref<PlayerController> player_;
     Ref<FpsPlayer> playerPart_;
+    Ref<CombatSounds> sounds_;  // the player's: its shots are heard where the player is
     int slot_ = -1;          // its place in the arena
     Vec3 parentOffset_{};    // world position of its parent: the object's position is relative to it
     float startHitPoints_ = 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/kit/CombatSounds.h"
 #include "platform/kit/FpsRig.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ void FpsPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {
 void FpsPlayer::ApplyDamageFrom(float damage, const Vec3& source) {
     if (dead_ || !std::isfinite(damage) || damage <= 0.0f) return;
     lastDamageSource_ = source;
+    nextHitHasSource_ = true;
     ApplyDamage(damage);
 }
 
@@ -25,6 +27,10 @@ void FpsPlayer::ApplyDamage(float damage) {
     if (dead_ || !std::isfinite(damage) || damage <= 0.0f) return;
     hitPoints -= damage;
     ++hitsTaken_;
+    lastHitTime_ = GetEngine().Clock().Time();
+    lastHitHadSource_ = nextHitHasSource_;
+    nextHitHasSource_ = false;
+    if (CombatSounds* sounds = CombatSounds::Of(Node())) sounds->Play(sounds->playerHurtAudioClip);
     if (SceneNode* overlay = painFadeObj.Get()) {
         overlay->SetActive(true);
         painFadeLeft_ = kPainFadeSeconds;

@@ -36,6 +36,10 @@ public:
     // Where the last damage came from, and a count that rises with every hit taken.
     [[nodiscard]] const Vec3& LastDamageSource() const { return lastDamageSource_; }
     [[nodiscard]] std::uint64_t HitsTaken() const { return hitsTaken_; }
+    // Game time of the last hit taken (negative before the first), and whether that hit came
+    // from a place (ApplyDamageFrom) rather than from nowhere in particular.
+    [[nodiscard]] double LastHitTime() const { return lastHitTime_; }
+    [[nodiscard]] bool LastHitHadSource() const { return lastHitHadSource_; }
     [[nodiscard]] bool IsDead() const { return dead_; }
     // The hunger-and-thirst flag of the last heal.
     [[nodiscard]] bool LastHealWasHungryThirsty() const { return lastHealHungryThirsty_; }
@@ -53,6 +57,9 @@ private:
     float painFadeLeft_ = 0.0f;  // real seconds until the overlay goes
     Vec3 lastDamageSource_{};
     std::uint64_t hitsTaken_ = 0;
+    double lastHitTime_ = -1.0;
+    bool lastHitHadSource_ = false;
+    bool nextHitHasSource_ = false;  // set by ApplyDamageFrom for the hit it passes on
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/kit/ArenaStyle.h"
 #include "platform/kit/AudioSource.h"
 #include "platform/kit/BodyPart.h"
+#include "platform/kit/CombatSounds.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsCamera.h"
 #include "platform/kit/FpsPlayer.h"
@@ -144,6 +145,26 @@ void RegisterKitTypes(ComponentRegistry& registry) {
         .Field("fog", &ArenaStyle::fog)
         .CustomField(NotNegative("fogStart", &ArenaStyle::fogStart))
         .CustomField(NotNegative("fogEnd", &ArenaStyle::fogEnd));
+
+    registry.Component<CombatSounds>("CombatSounds")
+        .Field("rifleShotAudioClip", &CombatSounds::rifleShotAudioClip)
+        .Field("pistolShotAudioClip", &CombatSounds::pistolShotAudioClip)
+        .Field("smgShotAudioClip", &CombatSounds::smgShotAudioClip)
+        .Field("sniperShotAudioClip", &CombatSounds::sniperShotAudioClip)
+        .Field("shotgunShotAudioClip", &CombatSounds::shotgunShotAudioClip)
+        .Field("dryFireAudioClip", &CombatSounds::dryFireAudioClip)
+        .Field("reloadAudioClip", &CombatSounds::reloadAudioClip)
+        .Field("hitAudioClip", &CombatSounds::hitAudioClip)
+        .Field("headHitAudioClip", &CombatSounds::headHitAudioClip)
+        .Field("killAudioClip", &CombatSounds::killAudioClip)
+        .Field("enemyShotAudioClip", &CombatSounds::enemyShotAudioClip)
+        .Field("playerHurtAudioClip", &CombatSounds::playerHurtAudioClip)
+        .Field("footstepAudioClip", &CombatSounds::footstepAudioClip)
+        .Field("grenadeThrowAudioClip", &CombatSounds::grenadeThrowAudioClip)
+        .Field("grenadeBounceAudioClip", &CombatSounds::grenadeBounceAudioClip)
+        .Field("grenadeExplosionAudioClip", &CombatSounds::grenadeExplosionAudioClip)
+        .CustomField(CheckedFieldInfo(
+            "volume", &CombatSounds::volume, [](float v) { return v >= 0.0f && v <= 1.0f; }, "within 0..1"));
 
     registry.Component<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)

@@ -6,7 +6,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/kit/Arena.h"
+#include "platform/kit/AudioSource.h"
 #include "platform/kit/BodyPart.h"
+#include "platform/kit/CombatSounds.h"
 #include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsCamera.h"
 #include "platform/kit/FpsPlayer.h"
@@ -39,6 +41,7 @@ FpsWeapons* PlayerController::Weapons() const { return weapons_.Get(); }
 FpsCamera* PlayerController::Camera() const { return camera_.Get(); }
 FpsPlayer* PlayerController::PlayerPart() const { return playerPart_.Get(); }
 Arena* PlayerController::World() const { return Arena::Active(GetEngine()); }
+CombatSounds* PlayerController::Sounds() const { return sounds_.Get(); }
 
 bool PlayerController::Alive() const {
     const FpsPlayer* part = PlayerPart();
@@ -50,6 +53,9 @@ void PlayerController::OnStart() {
     if (SceneNode* child = node.FindChild(FpsRig::kWeaponsName)) weapons_ = child->GetComponent<FpsWeapons>();
     if (SceneNode* child = node.FindChild(FpsRig::kCameraName)) camera_ = child->GetComponent<FpsCamera>();
     if (SceneNode* child = node.FindChild(FpsRig::kPlayerPartName)) playerPart_ = child->GetComponent<FpsPlayer>();
+    sounds_ = node.GetComponent<CombatSounds>();
+    // The first footstep falls half a stride after the player sets off.
+    stepTravel_ = CombatSounds::kStepLength / 2.0f;
 }
 
 // ---------------------------------------------------------------- view
@@ -114,6 +120,7 @@ void PlayerController::Reload() {
     WeaponBehavior* weapon = weapons != nullptr ? weapons->CurrentWeaponBehavior() : nullptr;
     if (weapon == nullptr || !weapon->haveWeapon || !weapon->CanReload() || IsReloading() || !Alive()) return;
     reloadLeft_ = std::max(weapon->reloadTime, 0.0f);
+    if (CombatSounds* sounds = Sounds()) sounds->Play(sounds->reloadAudioClip);
     if (reloadLeft_ <= kTimeSlack) FinishReload();
 }
 
@@ -157,6 +164,7 @@ bool PlayerController::ThrowGrenade() {
     free->bounces = 0;
     free->rolling = false;
     throwCooldown_ = kThrowInterval;
+    if (CombatSounds* sounds = Sounds()) sounds->Play(sounds->grenadeThrowAudioClip);
     return true;
 }
 
@@ -209,7 +217,15 @@ void PlayerController::Walk(float deltaTime) {
         verticalSpeed_ = walker.verticalSpeed;
     }
     Node().position += after - before;
-    moving_ = DistanceXZ(before, after) / deltaTime > kMovingSpeed;
+    const float walked = DistanceXZ(before, after);
+    moving_ = walked / deltaTime > kMovingSpeed;
+    if (grounded_ && moving_) {
+        stepTravel_ += walked;
+        if (stepTravel_ >= CombatSounds::kStepLength) {
+            stepTravel_ -= CombatSounds::kStepLength;
+            if (CombatSounds* sounds = Sounds()) sounds->PlayAt(sounds->footstepAudioClip, after);
+        }
+    }
 }
 
 void PlayerController::UpdateWeapon(float deltaTime) {
@@ -241,7 +257,10 @@ void PlayerController::UpdateWeapon(float deltaTime) {
             if (!IsReloading()) Reload();
         } else {
             // Nothing left to load: the gun clicks once per pull.
-            if (fireOnce_ || newPull) ++dryFires_;
+            if (fireOnce_ || newPull) {
+                ++dryFires_;
+                if (CombatSounds* sounds = Sounds()) sounds->Play(sounds->dryFireAudioClip);
+            }
             fireOnce_ = false;
         }
         if (weapon->bulletsLeft <= 0) return;
@@ -257,12 +276,17 @@ void PlayerController::UpdateWeapon(float deltaTime) {
 void PlayerController::Shoot(WeaponBehavior& weapon) {
     if (!weapon.Fire()) return;
     ++roundsFired_;
+    CombatSounds* sounds = Sounds();
+    // A gun with a clip of its own on its audio source was heard by that as it fired.
+    const AudioSource* own = weapon.Node().GetComponent<AudioSource>();
+    if (sounds != nullptr && (own == nullptr || own->clip.IsEmpty())) sounds->Play(sounds->ShotOf(weapon.weaponClass));
     const Vec3 eye = Eye();
     const Vec3 forward = Forward();
     Arena* arena = World();
     const int pellets = std::max(weapon.pellets, 1);
     lastShot_ = ShotReport{};
     lastShot_.serial = static_cast<std::uint64_t>(roundsFired_);
+    lastShot_.time = GetEngine().Clock().Time();
     for (int i = 0; i < pellets; ++i) {
         const Vec3 direction = Spread(forward, weapon.spread);
         if (arena != nullptr) {
@@ -272,6 +296,10 @@ void PlayerController::Shoot(WeaponBehavior& weapon) {
         }
     }
     if (arena != nullptr) arena->MakeNoise(eye, std::max(weapon.noiseRadius, 0.0f));
+    if (sounds != nullptr && lastShot_.hitEnemy) {
+        sounds->Play(lastShot_.headShot ? sounds->headHitAudioClip : sounds->hitAudioClip);
+        if (lastShot_.killed) sounds->Play(sounds->killAudioClip);
+    }
     if (weapon.bulletsLeft <= 0) Reload();
 }
 
@@ -348,6 +376,9 @@ void PlayerController::UpdateGrenades(float deltaTime) {
             const Vec3 normalPart = contact->normal * into;
             const Vec3 slidePart = grenade.velocity - normalPart;
             ++grenade.bounces;
+            if (!grenade.rolling && -into > CombatSounds::kBounceHeardSpeed) {
+                if (CombatSounds* sounds = Sounds()) sounds->PlayAt(sounds->grenadeBounceAudioClip, grenade.position);
+            }
             if (contact->normal.y > 0.7f && -into < kRollingSpeed) {
                 grenade.rolling = true;
                 grenade.velocity = Vec3{slidePart.x, 0.0f, slidePart.z} * kBounceFriction;
@@ -363,6 +394,7 @@ void PlayerController::UpdateGrenades(float deltaTime) {
 
 void PlayerController::Burst(Grenade& grenade) {
     grenade.live = false;
+    lastBlast_ = {lastBlast_.serial + 1, GetEngine().Clock().Time(), grenade.position};
     FpsWeapons* weapons = Weapons();
     const WeaponBehavior* data = weapons != nullptr && weapons->SlotCount() > FpsWeapons::kGrenadeSlot
                                      ? weapons->weaponOrder[FpsWeapons::kGrenadeSlot].Get()
@@ -370,6 +402,7 @@ void PlayerController::Burst(Grenade& grenade) {
     const float damage = data != nullptr ? std::max(data->damage, 0.0f) : 0.0f;
     const float radius = data != nullptr && data->range > 0.0f ? data->range : kDefaultBlastRadius;
     const Vec3 centre = grenade.position + Vec3{0.0f, kBlastHeight, 0.0f};
+    if (CombatSounds* sounds = Sounds()) sounds->PlayAt(sounds->grenadeExplosionAudioClip, centre);
     Arena* arena = World();
     if (arena == nullptr) return;
     arena->MakeNoise(centre, data != nullptr ? std::max(data->noiseRadius, radius) : radius);

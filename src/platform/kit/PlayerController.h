@@ -13,6 +13,7 @@
 namespace platform {
 
 class Arena;
+class CombatSounds;
 class EnemyNpc;
 class FpsCamera;
 class FpsPlayer;
@@ -26,7 +27,8 @@ class WeaponBehavior;
 // An empty clip reloads over the gun's reload time. Grenades fly an arc, bounce off the arena and
 // burst after their fuse, hurting what is near and in the open. Shots and blasts are heard by
 // the enemies. Everything runs on scaled game time: a still clock (pause, a result screen, an
-// advert over the level) holds the player still.
+// advert over the level) holds the player still. What it does is heard through the player's
+// CombatSounds, when the player object carries them.
 //
 // One-off actions are calls between frames, made the same way by the window and the console.
 class PlayerController : public Component {
@@ -81,6 +83,7 @@ public:
     // What the last round or blast did, for the front end's feedback and for tests.
     struct ShotReport {
         std::uint64_t serial = 0;  // rises with every round that left
+        double time = -1.0;        // game time it left at; negative before the first
         bool hitEnemy = false;
         bool headShot = false;
         bool killed = false;
@@ -88,6 +91,13 @@ public:
         std::string part;          // the body part hit
         float distance = 0.0f;     // from the eye to the hit
         Vec3 point;                // where the round stopped (the range's end for a miss)
+    };
+
+    // Where and when the last grenade burst, for the front end's effects.
+    struct BlastReport {
+        std::uint64_t serial = 0;  // rises with every burst
+        double time = -1.0;        // game time of the burst; negative before the first
+        Vec3 point;                // where it lay
     };
 
     // --- the held input of the next frames ---
@@ -125,6 +135,7 @@ public:
     [[nodiscard]] bool IsGrounded() const { return grounded_; }
     [[nodiscard]] const ShotReport& LastShot() const { return lastShot_; }
     [[nodiscard]] const std::array<Grenade, kMaxGrenades>& Grenades() const { return grenades_; }
+    [[nodiscard]] const BlastReport& LastBlast() const { return lastBlast_; }
     // Rounds that left the gun since the level started (a shotgun shell counts once), and pulls
     // of an empty gun with nothing left to load.
     [[nodiscard]] int RoundsFired() const { return roundsFired_; }
@@ -150,8 +161,11 @@ private:
     void Burst(Grenade& grenade);
     [[nodiscard]] Vec3 Spread(const Vec3& direction, float degrees);
     void FinishReload();
+    // The player's sounds of a fight; null when the player object has none.
+    [[nodiscard]] CombatSounds* Sounds() const;
 
     Ref<FpsWeapons> weapons_;
+    Ref<CombatSounds> sounds_;
     Ref<FpsCamera> camera_;
     Ref<FpsPlayer> playerPart_;
     PlayerInput input_;
@@ -165,7 +179,9 @@ private:
     float verticalSpeed_ = 0.0f;
     int roundsFired_ = 0;
     int dryFires_ = 0;
+    float stepTravel_ = 0.0f;  // ground walked since the last footstep
     ShotReport lastShot_;
+    BlastReport lastBlast_;
     std::array<Grenade, kMaxGrenades> grenades_{};
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <system_error>
 
 namespace platform {
@@ -73,15 +74,42 @@ int SdlMixerBackend::FreeChannel() {
     return -1;
 }
 
+SdlMixerBackend::Pan SdlMixerBackend::PanOf(const SoundPosition& listener, float yawDegrees, const SoundPosition& source) {
+    const double dx = source.x - listener.x;
+    const double dy = source.y - listener.y;
+    const double dz = source.z - listener.z;
+    const double ground = std::hypot(dx, dz);
+    Pan pan;
+    // The heading of the source (0 along +z, 90 along +x) less the listener's: both turn the
+    // same way as the mixer's angle.
+    if (ground > 1e-6) {
+        const double heading = std::atan2(dx, dz) * 180.0 / std::numbers::pi;
+        pan.angle = static_cast<int>(std::lround(heading - static_cast<double>(yawDegrees)));
+        pan.angle = ((pan.angle % 360) + 360) % 360;
+    }
+    const double distance = std::sqrt(ground * ground + dy * dy);
+    pan.distance = static_cast<int>(std::lround(std::clamp(distance / kFarthestHeard, 0.0, 1.0) * 255.0));
+    return pan;
+}
+
+void SdlMixerBackend::SetListener(const SoundPosition& at, float yawDegrees) {
+    listener_ = at;
+    listenerYaw_ = yawDegrees;
+}
+
 void SdlMixerBackend::StartVoice(int audioId, const SoundClip& clip, AudioKind, bool loop, float gain,
-                                 const std::optional<SoundPosition>&) {
+                                 const std::optional<SoundPosition>& position) {
     Voice voice{-1, clip.Name()};
     Mix_Chunk* chunk = Chunk(clip.Name());
     if (chunk != nullptr) {
         const int channel = FreeChannel();
         if (channel >= 0) {
-            // The gain goes on before the first sample, so a silent start never blips.
+            // The gain goes on before the first sample, so a silent start never blips. A channel
+            // keeps its position effect from voice to voice: each voice sets its own (0, 0
+            // takes it off).
             Mix_Volume(channel, MixVolume(gain));
+            const Pan pan = position ? PanOf(listener_, listenerYaw_, *position) : Pan{};
+            Mix_SetPosition(channel, static_cast<Sint16>(pan.angle), static_cast<Uint8>(pan.distance));
             if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel) {
                 voice.channel = channel;
                 channelOwner_[static_cast<std::size_t>(channel)] = audioId;

@@ -32,6 +32,13 @@ public:
                             float gain, const std::optional<SoundPosition>& position) = 0;
     virtual void SetVoiceGain(int audioId, float gain) = 0;
     virtual void StopVoice(int audioId) = 0;
+    // Where the sounds with a position are heard from, and the way the listener faces (degrees
+    // about the vertical: 0 along +z, 90 along +x). Voices started after take it into account;
+    // a back end that renders no position ignores it.
+    virtual void SetListener(const SoundPosition& at, float yawDegrees) {
+        (void)at;
+        (void)yawDegrees;
+    }
 };
 
 }  // namespace platform

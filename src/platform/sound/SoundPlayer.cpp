@@ -26,6 +26,8 @@ SoundPlayer::SoundPlayer(std::unique_ptr<SoundBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<HeadlessSoundBackend>()) {
     audios_.resize(kReservedAudios);
     for (Audio& audio : audios_) audio.clipName.reserve(kReservedClipNameLength);
+    played_.resize(kPlayedKept);
+    for (PlayedSlot& slot : played_) slot.clipName.reserve(kReservedClipNameLength);
 }
 
 SoundPlayer::~SoundPlayer() {
@@ -83,6 +85,7 @@ int SoundPlayer::Play(const PlayRequest& request) {
     // Ids are never reused; should they ever run out, further plays do nothing.
     if (nextId_ == std::numeric_limits<int>::max()) return kNoAudioId;
     const int id = nextId_++;
+    Remember(request);
     const double length = ClipLength(request.clip);
     if (!request.loop && length <= 0.0) return id;  // over before it starts: never voiced
 
@@ -107,6 +110,38 @@ int SoundPlayer::Play(const PlayRequest& request) {
     backend_->StartVoice(id, request.clip, audio.kind, audio.loop, audio.sentGain,
                          request.position);
     return id;
+}
+
+void SoundPlayer::Remember(const PlayRequest& request) {
+    if (playedCount_ == played_.size()) {
+        playedFirst_ = (playedFirst_ + 1) % played_.size();
+        --playedCount_;
+        ++playedForgotten_;
+    }
+    PlayedSlot& slot = played_[(playedFirst_ + playedCount_) % played_.size()];
+    ++playedCount_;
+    slot.kind = request.kind;
+    slot.clipName.assign(request.clip.Name());
+    slot.volume = SanitizeVolume(request.volume) * GlobalVolume(request.kind);
+}
+
+std::vector<SoundPlayer::Played> SoundPlayer::DrainPlayed(std::size_t* forgotten) {
+    std::vector<Played> plays;
+    plays.reserve(playedCount_);
+    for (std::size_t i = 0; i < playedCount_; ++i) {
+        const PlayedSlot& slot = played_[(playedFirst_ + i) % played_.size()];
+        plays.push_back({slot.kind, SoundClip(slot.clipName), slot.volume});
+    }
+    if (forgotten != nullptr) *forgotten = playedForgotten_;
+    playedFirst_ = 0;
+    playedCount_ = 0;
+    playedForgotten_ = 0;
+    return plays;
+}
+
+void SoundPlayer::SetListener(const SoundPosition& at, float yawDegrees) {
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) || !std::isfinite(yawDegrees)) return;
+    backend_->SetListener(at, yawDegrees);
 }
 
 SoundPlayer::Audio& SoundPlayer::AcquireSlot() {

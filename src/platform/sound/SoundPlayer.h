@@ -78,6 +78,11 @@ public:
     // persistent music and UI sounds play on.
     void OnSceneChanged();
 
+    // --- The listener ---------------------------------------------------------------
+    // Where positional sounds are heard from (the player's eye) and which way it faces, in
+    // degrees (0 along +z, 90 along +x); handed to the back end, which pans and softens by it.
+    void SetListener(const SoundPosition& at, float yawDegrees);
+
     // --- Global volumes (0..1; NaN keeps the old value) --------------------------------
     [[nodiscard]] float GlobalVolume(AudioKind kind) const;
     void SetGlobalVolume(AudioKind kind, float volume);
@@ -97,6 +102,20 @@ public:
     [[nodiscard]] std::optional<AudioState> CurrentMusic() const;
     // Every playing audio of the kind, oldest first.
     [[nodiscard]] std::vector<AudioState> PlayingAudios(AudioKind kind) const;
+
+    // --- What was played --------------------------------------------------------------
+    // One play as it started, kept after the audio ends: a short sound is over long before a
+    // script asks what was heard.
+    struct Played {
+        AudioKind kind = AudioKind::UISound;
+        SoundClip clip;
+        float volume = 0.0f;  // its own volume under the global volume of its kind, at its start
+    };
+    // Plays remembered between two drains; beyond that the oldest are forgotten (and counted).
+    static constexpr std::size_t kPlayedKept = 256;
+    // The plays since the last drain, oldest first, and forgets them. `forgotten`, when given,
+    // receives how many older ones did not fit.
+    [[nodiscard]] std::vector<Played> DrainPlayed(std::size_t* forgotten = nullptr);
 
 private:
     struct Audio {
@@ -130,7 +149,16 @@ private:
         const std::optional<SoundPosition>& position;
     };
 
+    // One remembered play, its name in storage reserved up front so remembering allocates
+    // nothing.
+    struct PlayedSlot {
+        AudioKind kind = AudioKind::UISound;
+        std::string clipName;
+        float volume = 0.0f;
+    };
+
     int Play(const PlayRequest& request);
+    void Remember(const PlayRequest& request);
     Audio& AcquireSlot();
     void Finish(Audio& audio);
     void BeginFadeOut(Audio& audio, float seconds);
@@ -143,6 +171,10 @@ private:
     std::map<std::string, float, std::less<>> clipLengths_;
     std::vector<Audio> audios_;  // slots; a free slot is reused by the next play
     std::array<float, kAllAudioKinds.size()> globalVolumes_{1.0f, 1.0f, 1.0f};
+    std::vector<PlayedSlot> played_;  // a ring of kPlayedKept
+    std::size_t playedFirst_ = 0;     // the oldest remembered
+    std::size_t playedCount_ = 0;
+    std::size_t playedForgotten_ = 0;
     int nextId_ = kNoAudioId + 1;
 };
 

@@ -138,5 +138,31 @@ TEST_F(SdlMixerBackendTest, FindsClipFilesOnlyInsideItsFolders) {
     EXPECT_FALSE(mixer_->HasClip("../" + folder_.filename().string() + "/beep"));
 }
 
+TEST(SdlMixerPanTest, ASoundIsPannedToItsSideOfTheListenerAndSoftenedWithDistance) {
+    struct Case {
+        const char* where;
+        SoundPosition listener;
+        float yaw;
+        SoundPosition source;
+        SdlMixerBackend::Pan pan;
+    };
+    const float far = SdlMixerBackend::kFarthestHeard;
+    const Case cases[] = {
+        {"ahead, facing +z", {0, 0, 0}, 0.0f, {0, 0, 10}, {0, 43}},
+        {"to the right, facing +z", {0, 0, 0}, 0.0f, {10, 0, 0}, {90, 43}},
+        {"behind", {0, 0, 0}, 0.0f, {0, 0, -10}, {180, 43}},
+        {"to the left", {0, 0, 0}, 0.0f, {-10, 0, 0}, {270, 43}},
+        {"ahead once the listener turns to +x", {0, 0, 0}, 90.0f, {10, 0, 0}, {0, 43}},
+        {"to the left once it turns to +x", {0, 0, 0}, 90.0f, {0, 0, 10}, {270, 43}},
+        {"from a listener elsewhere", {5, 1.6f, 5}, 0.0f, {5, 1.6f, 5 + far / 2}, {0, 128}},
+        {"overhead: no side", {0, 0, 0}, 45.0f, {0, 6, 0}, {0, 26}},
+        {"beyond the farthest heard", {0, 0, 0}, 0.0f, {0, 0, far * 3}, {0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(SdlMixerBackend::PanOf(c.listener, c.yaw, c.source), c.pan);
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +28,7 @@ public:
                 (override));
     MOCK_METHOD(void, SetVoiceGain, (int audioId, float gain), (override));
     MOCK_METHOD(void, StopVoice, (int audioId), (override));
+    MOCK_METHOD(void, SetListener, (const SoundPosition& at, float yawDegrees), (override));
 };
 
 // Owns the player; the mock stays reachable for expectations after the player takes it.
@@ -42,6 +45,14 @@ struct MockedPlayer {
     StrictMock<MockSoundBackend>* backend = nullptr;
     std::unique_ptr<SoundPlayer> player;
 };
+
+TEST(SoundBackendCalls, TheListenerReachesTheBackEndUnlessItIsNotAPlace) {
+    MockedPlayer m;
+    EXPECT_CALL(*m.backend, SetListener(SoundPosition{1.0f, 1.6f, -3.0f}, 90.0f));
+    m.player->SetListener({1.0f, 1.6f, -3.0f}, 90.0f);
+    m.player->SetListener({std::nanf(""), 1.6f, 0.0f}, 0.0f);
+    m.player->SetListener({0.0f, 1.6f, 0.0f}, std::numeric_limits<float>::infinity());
+}
 
 TEST(SoundBackendCalls, UISoundStartsRescalesAndStopsAtItsEnd) {
     MockedPlayer m;

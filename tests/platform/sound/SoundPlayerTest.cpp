@@ -40,6 +40,37 @@ protected:
     SoundPlayer player;
 };
 
+TEST_F(SoundPlayerTest, PlaysAreRememberedAfterTheyEndUntilDrainedAtTheirVolumeUnderTheirKinds) {
+    player.SetGlobalSoundsVolume(0.5f);
+    player.PlaySound(Clip("shot"), 0.8f);
+    player.PlayUISound(Clip("click"));
+    player.PlaySound(Clip(""), 1.0f);  // nothing played, nothing remembered
+    player.Update(1.0f);               // both have ended
+    const auto plays = player.DrainPlayed();
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].kind, AudioKind::Sound);
+    EXPECT_EQ(plays[0].clip, Clip("shot"));
+    EXPECT_NEAR(plays[0].volume, 0.4f, kTolerance);
+    EXPECT_EQ(plays[1].kind, AudioKind::UISound);
+    EXPECT_NEAR(plays[1].volume, 1.0f, kTolerance);
+    EXPECT_TRUE(player.DrainPlayed().empty()) << "a drain forgets what it returned";
+}
+
+TEST_F(SoundPlayerTest, PlaysBeyondWhatIsKeptForgetTheOldestAndCountThem) {
+    const std::size_t extra = 3;
+    for (std::size_t i = 0; i < SoundPlayer::kPlayedKept + extra; ++i) {
+        player.PlaySound(Clip(i < extra ? "click" : "shot"));
+        player.Update(1.0f);
+    }
+    std::size_t forgotten = 0;
+    const auto plays = player.DrainPlayed(&forgotten);
+    EXPECT_EQ(forgotten, extra);
+    ASSERT_EQ(plays.size(), SoundPlayer::kPlayedKept);
+    EXPECT_EQ(plays.front().clip, Clip("shot")) << "the oldest went first";
+    EXPECT_TRUE(player.DrainPlayed(&forgotten).empty());
+    EXPECT_EQ(forgotten, 0u);
+}
+
 TEST_F(SoundPlayerTest, IdsStartAtOneAndIncreaseAcrossKinds) {
     const int first = player.PlayUISound(Clip("click"));
     const int second = player.PlayMusic(Clip("menu_music"), 1.0f, true, true, 0.0f, 0.0f, 0.0f);

@@ -1,17 +1,17 @@
 // A session in the window, made of synthesised SDL events at uneven frame times (the consent,
 // the menu, an advert closed with its X, a level walked, looked and fired in, a reload, the back
 // key), recorded, then replayed headless: every digest of the recording matches.
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "WindowHarness.h"
+
 #include "app/window/AdOverlay.h"
 #include "app/window/CanvasLayout.h"
 #include "app/window/OffscreenShot.h"
-#include "app/window/SdlSession.h"
 #include "play/GameApp.h"
 #include "play/Recorder.h"
 #include "play/Recording.h"
@@ -32,7 +32,7 @@ public:
         app_ = std::make_unique<GameApp>(std::move(options));
         recorder_ = std::make_unique<Recorder>(*app_, file, "play");
         app_->Start();
-        shot_ = std::make_unique<OffscreenShot>(*app_, AssetFolders::For(FPSGAME_TEST_CONTENT_DIR));
+        shot_ = std::make_unique<OffscreenShot>(*app_, windowtest::Device(), AssetFolders::For(FPSGAME_TEST_CONTENT_DIR));
     }
 
     void Frames(int count) {
@@ -140,11 +140,3 @@ TEST(WindowReplay, AWindowSessionReplayedHeadlessMatchesAtEveryDigest) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    const SdlSession session(SdlSession::Output::Offscreen);
-    return RUN_ALL_TESTS();
-}

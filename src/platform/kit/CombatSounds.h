@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/sound/SoundClip.h"
+
+namespace platform {
+
+class SceneNode;
+
+// The sounds of a fight, on the "Player" object. When a kit event happens its clip plays
+// through the audio manager (the SoundPlayer service) as an in-level sound, from where it
+// happened, at `volume` under the stored sound volume: a round of each gun class, the click of
+// an empty gun, a reload, a hit and a head hit on an enemy, a kill, an enemy's shot, the player
+// hurt, the player's footsteps, a grenade thrown, bouncing and bursting. With the sound off (a
+// global sound volume of 0) none is played at all, so a script hears none. Every frame it puts
+// the audio manager's listener at the player's eye, facing the view. A clip left empty is
+// not heard.
+class CombatSounds : public Component {
+public:
+    // --- designer-set ---
+    SoundClip rifleShotAudioClip;
+    SoundClip pistolShotAudioClip;
+    SoundClip smgShotAudioClip;
+    SoundClip sniperShotAudioClip;
+    SoundClip shotgunShotAudioClip;
+    SoundClip dryFireAudioClip;
+    SoundClip reloadAudioClip;
+    SoundClip hitAudioClip;
+    SoundClip headHitAudioClip;
+    SoundClip killAudioClip;
+    SoundClip enemyShotAudioClip;
+    SoundClip playerHurtAudioClip;
+    SoundClip footstepAudioClip;
+    SoundClip grenadeThrowAudioClip;
+    SoundClip grenadeBounceAudioClip;
+    SoundClip grenadeExplosionAudioClip;
+    float volume = 1.0f;
+
+    // Ground walked between two footsteps, world units.
+    static constexpr float kStepLength = 1.9f;
+    // A grenade hitting the ground slower than this makes no sound (it only rolls).
+    static constexpr float kBounceHeardSpeed = 1.5f;
+
+    // The shot of a gun of that class (a grenade's throw for the grenade).
+    [[nodiscard]] const SoundClip& ShotOf(WeaponBehavior::WeaponClass weaponClass) const;
+    // Plays the clip as the player's own sound (at the listener), or from a place of the world.
+    void Play(const SoundClip& clip);
+    void PlayAt(const SoundClip& clip, const Vec3& where);
+
+    // The sounds on `node` or the nearest object above it; null when there are none.
+    [[nodiscard]] static CombatSounds* Of(const SceneNode& node);
+
+protected:
+    void OnUpdate(float deltaTime) override;
+
+private:
+    void Start(const SoundClip& clip, const Vec3* where);
+};
+
+}  // namespace platform
