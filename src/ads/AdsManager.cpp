@@ -97,6 +97,7 @@ void AdsManager::AcceptPolicy() {
     AudioClipFiles::PlayClick(GetEngine());
     SetUpAdvertisment();
     GetEngine().Prefs().SetInt(StaticKey::AcceptPolicy, 1);
+    GetEngine().Prefs().RequireDurable();
     GetEngine().Clock().SetTimeScale(1.0f);
     ShowConsentPanel(false);
 }
@@ -205,6 +206,8 @@ void AdsManager::AllRewardedAds_Success() {
         case RewardType::Medal:
             if (GameEconomy* economy = GameEconomy::instance(GetEngine())) {
                 economy->AddMedal(rewardAmount);
+                // A reward earned by watching is claimed for good.
+                engine.Prefs().RequireDurable();
             } else {
                 engine.GetLog().Write("Medal reward: no GameEconomy, so no medals were added");
             }
@@ -212,6 +215,7 @@ void AdsManager::AllRewardedAds_Success() {
         case RewardType::Cash:
             if (GameEconomy* economy = GameEconomy::instance(GetEngine())) {
                 economy->AddCash(rewardAmount);
+                engine.Prefs().RequireDurable();
             } else {
                 engine.GetLog().Write("Cash reward: no GameEconomy, so no cash was added");
             }

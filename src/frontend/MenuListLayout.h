@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneNode.h"
@@ -24,7 +26,24 @@ public:
     void Arrange();
 
 protected:
-    // Entries come and go between frames (a list rebuilt by a click), so every frame re-places them.
+    // Entries come and go between frames (a list rebuilt by a click): a frame after the tree
+    // changed, or the grid's numbers did, places them again; any other frame has nothing to do.
     void OnStart() override { Arrange(); }
-    void OnUpdate(float) override { Arrange(); }
+    void OnUpdate(float) override;
+
+private:
+    // What the entries were last placed by.
+    struct Grid {
+        const platform::SceneNode* container = nullptr;
+        int columns = 0;
+        float cellWidth = 0.0f;
+        float cellHeight = 0.0f;
+        float spacingX = 0.0f;
+        float spacingY = 0.0f;
+        friend bool operator==(const Grid&, const Grid&) = default;
+    };
+    [[nodiscard]] Grid CurrentGrid() const;
+
+    Grid arranged_;
+    std::uint64_t arrangedTree_ = 0;
 };

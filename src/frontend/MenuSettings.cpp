@@ -1,5 +1,6 @@
-// The settings handlers of Menu: each stores its value at once, applies the volumes to the
-// SoundPlayer at once, and refills the settings screen.
+// The settings handlers of Menu: each stores its value at once (durably: a setting the player
+// changed is never lost), applies the volumes to the SoundPlayer at once, and refills the
+// settings screen.
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +40,7 @@ void Menu::StoreSoundVolume(int onOff, float volume) {
     player.SetGlobalUISoundsVolume(volume);
     engine.Prefs().SetFloat(StaticKey::GlobalSoundsVolume, volume);
     engine.Prefs().SetFloat(StaticKey::GlobalUISoundsVolume, volume);
+    engine.Prefs().RequireDurable();
     RefillSettings(GetEngine());
 }
 
@@ -49,12 +51,14 @@ void Menu::StoreMusicVolume(int onOff, float volume) {
     engine.Prefs().SetInt(StaticKey::MusicOnOff, onOff);
     player.SetGlobalMusicVolume(volume);
     engine.Prefs().SetFloat(StaticKey::GlobalMusicVolume, volume);
+    engine.Prefs().RequireDurable();
     RefillSettings(GetEngine());
 }
 
 void Menu::StoreSettingAndRefill(std::string_view key, int value) {
     AudioClipFiles::PlayClick(GetEngine());
     GetEngine().Prefs().SetInt(key, value);
+    GetEngine().Prefs().RequireDurable();
     RefillSettings(GetEngine());
 }
 
@@ -71,5 +75,6 @@ void Menu::AIMSensitivityButtonClicked(float val) {
     // A NaN has no place on the slider; the stored value stays.
     if (std::isnan(val)) return;
     GetEngine().Prefs().SetFloat(StaticKey::AIMSensitivity, std::min(std::max(val, kMinAimSensitivity), kMaxAimSensitivity));
+    GetEngine().Prefs().RequireDurable();
     RefillSettings(GetEngine());
 }

@@ -232,6 +232,8 @@ void GameInventory::ItemBuyFromInventory() {
     if (tab == kHealthTab) economy.AddHealth(item.inventoryAmmo);
     // A gun bought is equipped at once; a medal purchase refreshes the loadout in every tab.
     if (tab == kGunTab || item.buyingType == InventoryGame::buyingType::Medal) UpdateSecondaryPrimaryUse();
+    // Paid for and owned, for good, before the pop-up says so.
+    prefs.RequireDurable();
     ReportPurchase(true);
 }
 

@@ -128,6 +128,11 @@ protected:
 private:
     // Reused for every HUD text built each frame, so a running level allocates nothing.
     std::string hudLine_;
+    // The countdown as last written, and on which label: it is formatted again only when the
+    // second it shows changes.
+    platform::Ref<platform::UiText> timerShownOn_;
+    int timerShownMinutes_ = 0;
+    int timerShownSeconds_ = 0;
     // The killer's object name on the player's kills, and the body part of a head shot.
     static constexpr const char* kPlayerKiller = "Player";
     static constexpr const char* kHeadBodyPart = "NeckHead";

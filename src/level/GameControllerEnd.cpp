@@ -42,6 +42,8 @@ platform::TimedRoutine GameController::WaitForCompleteScreen() {
     UpdateEnemyKillHeadShot();
     UpdateShotAccuracy();
     CalculateLevelBouns();
+    // Stored for good before the screen that shows it is drawn, at the end of this frame.
+    GetEngine().Prefs().RequireDurable();
 }
 
 platform::TimedRoutine GameController::WaitForFaildScreen() {

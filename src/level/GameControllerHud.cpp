@@ -88,9 +88,17 @@ void GameController::UpdateLevelTimer(float totalSeconds) {
     if (levelTime <= 0.0f) {
         LevelFaild();
         ShowText(levelTimeText, kTimeUp);
+        timerShownOn_.Reset();
+        return;
+    }
+    if (timerShownOn_ && timerShownOn_ == levelTimeText && minutes == timerShownMinutes_ &&
+        seconds == timerShownSeconds_) {
         return;
     }
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
     ShowText(levelTimeText, text);
+    timerShownOn_ = levelTimeText;
+    timerShownMinutes_ = minutes;
+    timerShownSeconds_ = seconds;
 }

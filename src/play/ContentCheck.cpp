@@ -1,5 +1,6 @@
 #include "play/ContentCheck.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -20,8 +21,19 @@ namespace fs = std::filesystem;
 void AddFile(Hasher& hash, const fs::path& file, const std::string& name) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file.string() + ": cannot read it");
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::runtime_error(file.string() + ": cannot read it");
+    // Read in one piece: every start hashes the whole content, and a character at a time costs
+    // more than the rest of the start.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+    }
+    if (in.bad() || size < 0 || in.gcount() != std::max<std::streamoff>(size, 0)) {
+        throw std::runtime_error(file.string() + ": cannot read it");
+    }
     hash.Add(name);
     hash.Add(bytes);
 }

@@ -106,6 +106,8 @@ void GameApp::Start() {
 std::size_t GameApp::StoreProfile(std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     std::chrono::milliseconds pause{20};
+    // The game's end is a moment that waits for the disk: a sync that fails is tried again too.
+    prefs_->RequireDurable();
     while (!prefs_->Commit()) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return std::max<std::size_t>(prefs_->PendingWriteCount(), 1);

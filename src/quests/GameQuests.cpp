@@ -143,6 +143,8 @@ void GameQuests::QuestCompleted() {
     // Marked before the credit, so that a credit is never stored without its mark.
     prefs.SetInt(claimedKey, 1);
     RewardUser(*questIndex);
+    // The reward is the player's for good before the screen shows it.
+    prefs.RequireDurable();
     Screen(GetEngine()).GameQuestScreenUI();
 }
 

@@ -28,8 +28,10 @@ TEST(AdsConsent, FreshProfileShowsThePanelWithTimeStoppedUntilAccepted) {
     EXPECT_TRUE(NoAdvertExists(ads.Sdk()));
     EXPECT_EQ(ads.world.Prefs().GetInt(StaticKey::AcceptPolicy, -1), -1) << "nothing is stored before accepting";
 
+    EXPECT_EQ(ads.world.Prefs().durableCommits, 0);
     ads.Input([&] { ads.Manager().AcceptPolicy(); });
     EXPECT_EQ(ads.Pref(StaticKey::AcceptPolicy), 1);
+    EXPECT_EQ(ads.world.Prefs().durableCommits, 1) << "accepted consent waits for the disk";
     EXPECT_EQ(engine.Clock().TimeScale(), 1.0f);
     EXPECT_FALSE(ads.Manager().GDPR->ActiveSelf());
     ads.Settle();

@@ -47,6 +47,8 @@ TEST(AdsRewards, EveryRewardTypeGrantsItsOwnRewardOnlyInItsScene) {
         WatchToTheEnd(ads, c.type);
         EXPECT_EQ(ads.Pref(StaticKey::Cash), c.cash);
         EXPECT_EQ(ads.Pref(StaticKey::Medal), c.medals);
+        EXPECT_EQ(ads.world.Prefs().durableCommits, c.cash + c.medals > 0 ? 1 : 0)
+            << "a reward credited to the profile is claimed for good";
         if (c.hitPoints >= 0) {
             EXPECT_FLOAT_EQ(PlayerHitPoints(ads), c.hitPoints);
         }

@@ -40,6 +40,16 @@ TEST(MenuListLayout, PlacesEachChildCentredInItsCellRowByRow) {
     list.AddChild("4").hasRect = true;
     world.RunFrames(1);
     EXPECT_EQ(list.Child(4).rect.position, (platform::Vec2{160, 65}));
+
+    // So are the entries after one destroyed, and all of them when the grid's numbers change.
+    world.Engine().Destroy(list.Child(0));
+    world.RunFrames(1);
+    EXPECT_EQ(list.Child(0).rect.position, (platform::Vec2{50, 20}));
+    EXPECT_EQ(list.Child(3).rect.position, (platform::Vec2{50, 65}));
+    list.GetComponent<MenuListLayout>()->columns = 2;
+    world.RunFrames(1);
+    EXPECT_EQ(list.Child(2).rect.position, (platform::Vec2{50, 65}));
+    EXPECT_EQ(list.Child(3).rect.position, (platform::Vec2{160, 65}));
 }
 
 TEST(MenuListLayout, ALayoutOnAnObjectOfItsOwnPlacesAHiddenListsEntries) {

@@ -107,8 +107,10 @@ TEST_F(MenuSettingsTest, EachHandlerStoresAppliesTheVolumesAndRefillsTheScreen) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handler);
         const int click = game.LastClick();
+        const int durable = game.world.Prefs().durableCommits;
         game.Input([&] { (game.TheMenu().*c.call)(); });
         EXPECT_NE(game.LastClick(), click);
+        EXPECT_EQ(game.world.Prefs().durableCommits, durable + 1) << "a settings change waits for the disk";
         EXPECT_EQ(game.world.Prefs().GetInt(c.key, -1), c.stored);
         EXPECT_FLOAT_EQ(player.GlobalSoundsVolume(), c.sounds);
         EXPECT_FLOAT_EQ(player.GlobalUISoundsVolume(), c.uiSounds);
@@ -139,8 +141,10 @@ TEST_F(MenuSettingsTest, SliderValuesAreStoredWithinTheAimRangeAndTheSliderFollo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slid);
         const int click = game.LastClick();
+        const int durable = game.world.Prefs().durableCommits;
         game.Input([&] { slider.SetValue(c.slid); });
         EXPECT_FLOAT_EQ(game.world.Prefs().GetFloat(StaticKey::AIMSensitivity, -1), c.stored);
+        EXPECT_EQ(game.world.Prefs().durableCommits, durable + 1);
         EXPECT_FLOAT_EQ(slider.Value(), c.stored) << "the refilled screen moved the slider";
         EXPECT_EQ(game.LastClick(), click) << "the slider plays no click";
     }

@@ -49,7 +49,10 @@ TEST(InventoryBuying, PaysWithTheItemsCurrencyAndCreditsByStore) {
         menu.SetPref(StaticKey::Cash, c.cash);
         menu.SetPref(StaticKey::Medal, c.medals);
         Select(menu, c.tab, c.item);
+        const int durableBefore = menu.world.Prefs().durableCommits;
         Buy(menu);
+        EXPECT_EQ(menu.world.Prefs().durableCommits - durableBefore, c.bought ? 1 : 0)
+            << "a purchase is on lasting storage before its pop-up shows";
 
         EXPECT_EQ(menu.Pref(StaticKey::ItemBuyStatusKey(c.tab, c.item)), c.bought ? 1 : 0);
         EXPECT_EQ(menu.Pref(StaticKey::Cash), c.cashAfter);

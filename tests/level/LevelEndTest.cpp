@@ -81,8 +81,10 @@ TEST(LevelEnd, LastDeathWinsTheLevelAndItsResultShowsTwoSecondsLater) {
     level.world.RunFrames(119);
     EXPECT_FALSE(level.Shown("/Canvas/CompleteScreen"));
     EXPECT_EQ(level.TimeScale(), 1.0f) << "the level goes on during the wait";
+    EXPECT_EQ(level.world.Prefs().durableCommits, 0);
     level.world.RunFrames(1);
     EXPECT_TRUE(level.Shown("/Canvas/CompleteScreen"));
+    EXPECT_EQ(level.world.Prefs().durableCommits, 1) << "the result is stored for good by the frame that shows it";
     EXPECT_FALSE(level.Shown("/Canvas/FailScreen"));
     ExpectResultScreenFreezesPlay(level);
 
@@ -139,6 +141,7 @@ TEST(LevelEnd, LostLevelShowsItsScreenAndStoresNothing) {
         ExpectResultScreenFreezesPlay(level);
         EXPECT_EQ(Stored(level), before);
         EXPECT_EQ(level.Pref(StaticKey::LevelKillShot), 2) << "counted during play, never added to the totals";
+        EXPECT_EQ(level.world.Prefs().durableCommits, 0) << "a lost level has nothing to wait for";
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "level/LevelWorld.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace leveltest {
 namespace {
@@ -36,6 +39,26 @@ TEST(LevelHud, TimerShowsMinutesAndRoundedSecondsAndFailsOnceTimeIsUp) {
         level.world.RunSeconds(GameController::kResultScreenDelaySeconds);
         EXPECT_EQ(level.Shown("/Canvas/FailScreen"), c.fails);
     }
+}
+
+// The countdown's text is written again only when the second it shows changes: frame by frame
+// it must still match the time left, on both sides of every second, and reach a new label.
+TEST(LevelHud, TimerTextFollowsTheTimeLeftFrameByFrame) {
+    LevelWorld level;
+    level.PlayLevel();
+    GameController& gc = level.Controller();
+    level.Input([&] { gc.levelTime = 62.2f; });
+    for (int frame = 0; frame < 200; ++frame) {
+        level.world.RunFrames(1);
+        const int left = static_cast<int>(std::nearbyint(gc.levelTime));
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%02d:%02d", left / 60, left % 60);
+        ASSERT_EQ(level.Text("/Canvas/HUD/Timer"), expected) << "frame " << frame << ", " << gc.levelTime << " s left";
+    }
+    platform::UiText& other = level.At("/Canvas/HUD").AddChild("Spare").AddComponent<platform::UiText>();
+    level.Input([&] { gc.levelTimeText = &other; });
+    level.world.RunFrames(1);
+    EXPECT_EQ(other.text, "00:59") << "the same second, shown on another label";
 }
 
 TEST(LevelHud, CountdownFollowsScaledTimeAndStandsStillAtScaleZero) {

@@ -155,6 +155,7 @@ TEST(GameQuests, ClaimingCreditsTheRewardOnce) {
     EXPECT_EQ(menu.Pref(StaticKey::Medal), 8);
     EXPECT_EQ(menu.Pref(StaticKey::TotalMedals), 13);
     EXPECT_EQ(menu.Pref(StaticKey::RewardClaimedKey(0)), 1);
+    EXPECT_EQ(menu.world.Prefs().durableCommits, 1) << "the claim waits for the disk";
     EXPECT_FALSE(menu.At(Claim(0)).ActiveSelf());
     EXPECT_EQ(menu.Text("QuestMedalText"), "8") << "the quest screen shows the new balance";
     EXPECT_EQ(menu.Quests().CalculatePendingReward(), "0");
@@ -166,6 +167,7 @@ TEST(GameQuests, ClaimingCreditsTheRewardOnce) {
     EXPECT_EQ(menu.Pref(StaticKey::TotalMedals), 13);
     EXPECT_EQ(menu.Log(),
               std::vector<std::string>{"GameQuests.QuestCompleted: the reward of quest 0 was already claimed"});
+    EXPECT_EQ(menu.world.Prefs().durableCommits, 1) << "a refused claim has nothing to wait for";
 
     // The claimed quest stays hidden and is not worked out again.
     menu.SetPref(StaticKey::TotalEnemyKillShot, 20);

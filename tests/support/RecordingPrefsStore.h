@@ -28,8 +28,9 @@ inline void PrintTo(const PrefsWrite& write, std::ostream* out) {
 
 // An in-memory profile that also records every write, so a test can check which values were
 // written and in what order (first-run values, a purchase written whole), and every commit
-// asked for: the keys written since the last commit that went through. It refuses as many
-// commits as `refusalsLeft` says, keeping their writes pending, as a full disk would.
+// asked for: the keys written since the last commit that went through, and how many commits
+// waited for the disk (RequireDurable). It refuses as many commits as `refusalsLeft` says,
+// keeping their writes pending, as a full disk would.
 class RecordingPrefsStore final : public platform::PrefsStore {
 public:
     using Keys = std::vector<std::string>;
@@ -57,9 +58,12 @@ public:
             return false;
         }
         uncommitted_.clear();
+        if (durableAsked_) ++durableCommits;
+        durableAsked_ = false;
         return memory_.Commit();
     }
-    [[nodiscard]] bool HasPendingWrites() const override { return memory_.HasPendingWrites(); }
+    [[nodiscard]] bool HasPendingWrites() const override { return memory_.HasPendingWrites() || durableAsked_; }
+    void RequireDurable() override { durableAsked_ = true; }
 
     // The stored contents (to tell an absent key from a default).
     [[nodiscard]] const platform::MemoryPrefsStore& Memory() const { return memory_; }
@@ -70,11 +74,14 @@ public:
     std::vector<Keys> commits;
     // Commits still to refuse.
     int refusalsLeft = 0;
+    // Commits that went through waiting for the disk.
+    int durableCommits = 0;
 
 private:
     platform::MemoryPrefsStore memory_;
     std::vector<PrefsWrite> writes_;
     Keys uncommitted_;
+    bool durableAsked_ = false;
 };
 
 }  // namespace testsupport

@@ -85,11 +85,14 @@ std::vector<std::string> AppServices::DrainOpened() {
 void MainThreadQueue::Post(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     pending_.push_back(std::move(work));
+    posted_.store(true, std::memory_order_release);
 }
 
 void MainThreadQueue::Drain(const std::function<void(const std::function<void()>&)>& run) {
+    if (!posted_.load(std::memory_order_acquire)) return;
     {
         std::lock_guard lock(mutex_);
+        posted_.store(false, std::memory_order_relaxed);
         if (pending_.empty()) return;
         running_.swap(pending_);
     }

@@ -61,6 +61,7 @@ void CollectTree(const SceneNode& node, std::vector<Component*>& out, bool activ
 Engine::Engine(PrefsStore& prefs, std::uint64_t seed) : prefs_(prefs), random_(seed) {
     app_.SetRefusalLog([this](std::string_view line) { log_.Write(line); });
     frameComponents_.reserve(1024);
+    updating_.reserve(1024);
     routines_.reserve(64);
     timers_.reserve(16);
 }
@@ -131,7 +132,7 @@ void Engine::Frame(double realStep) {
     clock_.SetHeld(AnyFrameHold());
     clock_.BeginFrame(realStep);
 
-    CollectComponents(frameComponents_, true);
+    RefreshFrameLists();
     RunStartSteps();
     RunUpdateSteps();
     RunTimers();
@@ -158,18 +159,51 @@ void Engine::CollectComponents(std::vector<Component*>& out, bool activeOnly) co
     }
 }
 
+void Engine::RefreshFrameLists() {
+    if (!listsStale_) return;
+    listsStale_ = false;
+    CollectComponents(frameComponents_, true);
+    waitingToStart_.clear();
+    updating_.clear();
+    for (Component* c : frameComponents_) (c->started_ ? updating_ : waitingToStart_).push_back(c);
+}
+
 void Engine::RunStartSteps() {
-    for (Component* c : frameComponents_) {
+    // The list as it stood when the frame began: what a start step adds or wakes starts in the
+    // next frame.
+    bool anyStarted = false;
+    for (std::size_t i = 0, n = waitingToStart_.size(); i < n; ++i) {
+        Component* c = waitingToStart_[i];
         if (!c->IsAlive() || c->started_ || !c->created_ || !c->Node().ActiveInHierarchy()) continue;
         c->started_ = true;
+        anyStarted = true;
         GuardedHook(*c, "OnStart", [c] { c->OnStart(); });
     }
+    if (anyStarted) AfterStarts();
+}
+
+void Engine::AfterStarts() {
+    updating_.clear();
+    for (Component* c : frameComponents_) {
+        if (c->IsAlive() && c->started_) updating_.push_back(c);
+    }
+    std::erase_if(waitingToStart_, [](const Component* c) { return !c->IsAlive() || c->started_; });
 }
 
 void Engine::RunUpdateSteps() {
     const float dt = clock_.DeltaTime();
-    for (Component* c : frameComponents_) {
-        if (!c->IsAlive() || !c->started_ || !c->Node().ActiveInHierarchy()) continue;
+    std::size_t i = 0;
+    const std::size_t n = updating_.size();
+    // While the tree stays as the list was built, every component in it is alive, started and
+    // active: nothing is left to check.
+    for (; i < n && !listsStale_; ++i) {
+        Component* c = updating_[i];
+        GuardedHook(*c, "OnUpdate", [c, dt] { c->OnUpdate(dt); });
+    }
+    // The tree changed: what was destroyed or deactivated gets no further call.
+    for (; i < n; ++i) {
+        Component* c = updating_[i];
+        if (!c->IsAlive() || !c->Node().ActiveInHierarchy()) continue;
         GuardedHook(*c, "OnUpdate", [c, dt] { c->OnUpdate(dt); });
     }
 }
@@ -290,6 +324,7 @@ void Engine::LoadFirstScene() {
 }
 
 void Engine::SwitchScene(std::unique_ptr<Scene> scene) {
+    MarkTreeChanged();
     if (activeScene_) {
         for (const auto& root : activeScene_->Roots()) root->MarkTreeDead();
         deadScenes_.push_back(std::move(activeScene_));
@@ -366,10 +401,12 @@ void Engine::MakePersistent(SceneNode& node) {
     }
     if (!owned) return;  // already persistent
     persistentRoots_.push_back(std::move(owned));
+    MarkTreeChanged();
 }
 
 void Engine::Destroy(SceneNode& node) {
     if (!node.IsAlive()) return;
+    MarkTreeChanged();
     node.MarkTreeDead();
     std::unique_ptr<SceneNode> owned;
     if (node.parent_ != nullptr) {
@@ -390,8 +427,8 @@ void Engine::Destroy(SceneNode& node) {
 SceneNode& Engine::Instantiate(const Prefab& prefab, SceneNode& parent) {
     std::unique_ptr<SceneNode> copy = prefab.Build(*this);
     SceneNode& node = *copy;
-    copy->parent_ = &parent;
     parent.children_.push_back(std::move(copy));
+    node.AttachTo(&parent);
     RunCreationSteps(node);
     return node;
 }

@@ -122,6 +122,11 @@ public:
     // Runs the creation step of every component of the tree not yet created (tree order).
     void RunCreationSteps(SceneNode& root);
 
+    // Changes whenever the tree does (an object activated, deactivated, added, moved, given a
+    // component or destroyed, or the scene switched): what lays objects out by the tree can
+    // tell that it has nothing to do.
+    [[nodiscard]] std::uint64_t TreeVersion() const { return treeVersion_; }
+
     // Every live component in frame order (persistent objects first, then the scene's).
     void ForEachComponent(const std::function<void(Component&)>& visit) const;
     template <class T>
@@ -181,6 +186,8 @@ private:
         std::uint64_t addedInFrame = 0;
     };
 
+    friend class SceneNode;
+
     template <class F>
     void GuardedHook(Component& component, const char* hook, F&& call) {
         try {
@@ -190,6 +197,17 @@ private:
         }
     }
     void CollectComponents(std::vector<Component*>& out, bool activeOnly) const;
+    // An object was activated, deactivated, added, moved, given a component or destroyed, or
+    // the scene changed: the frame's lists are built again before they are next used, and the
+    // every-frame steps under way check each component from here on.
+    void MarkTreeChanged() {
+        listsStale_ = true;
+        ++treeVersion_;
+    }
+    // Builds the frame's lists again if the tree changed since they were built.
+    void RefreshFrameLists();
+    // After start steps ran: the started join the every-frame list, in the order of the tree.
+    void AfterStarts();
     void RunStartSteps();
     void RunUpdateSteps();
     void RunTimers();
@@ -221,7 +239,15 @@ private:
     std::vector<RoutineSlot> newRoutines_;
     std::vector<TimerSlot> timers_;
     std::vector<TimerSlot> newTimers_;
-    std::vector<Component*> frameComponents_;  // reused every frame: no allocation in steady state
+    // Every component of the active objects in frame order, as last built (see MarkTreeChanged),
+    // and the two lists the frame runs: those waiting for their first frame, and those started.
+    // Kept from frame to frame and built again only when the tree changes, reusing their
+    // memory: a steady frame walks no tree and allocates nothing.
+    std::vector<Component*> frameComponents_;
+    std::vector<Component*> waitingToStart_;
+    std::vector<Component*> updating_;
+    bool listsStale_ = true;
+    std::uint64_t treeVersion_ = 0;
     std::vector<std::function<void(double)>> frameListeners_;
     std::vector<std::function<void()>> sceneChangedListeners_;
     struct FrameHold {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -16,6 +17,8 @@ public:
     void Drain(const std::function<void(const std::function<void()>&)>& run);
 
 private:
+    // Set with the lock held whenever work is posted: a frame with nothing to run takes no lock.
+    std::atomic<bool> posted_{false};
     std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::function<void()>> running_;

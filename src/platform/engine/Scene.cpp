@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
+
 namespace platform {
 
 SceneNode& Scene::AddRoot(std::unique_ptr<SceneNode> node) {
-    node->parent_ = nullptr;
     node->scene_ = this;
     roots_.push_back(std::move(node));
+    roots_.back()->AttachTo(nullptr);
     return *roots_.back();
 }
 
@@ -28,6 +30,7 @@ std::unique_ptr<SceneNode> Scene::DetachRoot(SceneNode& root) {
     std::unique_ptr<SceneNode> detached = std::move(*it);
     roots_.erase(it);
     detached->scene_ = nullptr;
+    detached->AttachTo(nullptr);
     return detached;
 }
 

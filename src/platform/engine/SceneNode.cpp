@@ -15,11 +15,24 @@ SceneNode::~SceneNode() {
     children_.clear();
 }
 
-bool SceneNode::ActiveInHierarchy() const {
-    for (const SceneNode* n = this; n != nullptr; n = n->parent_) {
-        if (!n->active_) return false;
-    }
-    return true;
+void SceneNode::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    RefreshActiveInHierarchy();
+    engine_->MarkTreeChanged();
+}
+
+void SceneNode::AttachTo(SceneNode* parent) {
+    parent_ = parent;
+    RefreshActiveInHierarchy();
+    engine_->MarkTreeChanged();
+}
+
+void SceneNode::RefreshActiveInHierarchy() {
+    const bool now = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // then no descendant changes either
+    activeInHierarchy_ = now;
+    for (const auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 SceneNode& SceneNode::Child(std::size_t index) const {
@@ -59,9 +72,10 @@ std::size_t SceneNode::IndexInParent() const {
 
 SceneNode& SceneNode::AddChild(std::string name) {
     auto child = std::make_unique<SceneNode>(*engine_, std::move(name));
-    child->parent_ = this;
+    SceneNode& added = *child;
     children_.push_back(std::move(child));
-    return *children_.back();
+    added.AttachTo(this);
+    return added;
 }
 
 void SceneNode::SetParent(SceneNode& newParent) {
@@ -75,13 +89,14 @@ void SceneNode::SetParent(SceneNode& newParent) {
     } else {
         throw std::logic_error("root objects are moved by the engine");
     }
-    self->parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
+    AttachTo(&newParent);
 }
 
 Component& SceneNode::Attach(std::unique_ptr<Component> component) {
     component->node_ = this;
     components_.push_back(std::move(component));
+    engine_->MarkTreeChanged();
     return *components_.back();
 }
 
@@ -99,7 +114,7 @@ std::unique_ptr<SceneNode> SceneNode::DetachChild(SceneNode& child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<SceneNode> detached = std::move(*it);
     children_.erase(it);
-    detached->parent_ = nullptr;
+    detached->AttachTo(nullptr);
     return detached;
 }
 

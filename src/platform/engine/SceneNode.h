@@ -27,10 +27,11 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     [[nodiscard]] Engine& GetEngine() const { return *engine_; }
 
-    // Active flag of this object alone, and whether it and all its parents are active.
+    // Active flag of this object alone, and whether it and all its parents are active (kept up to
+    // date as flags change and objects move, so asking costs nothing).
     [[nodiscard]] bool ActiveSelf() const { return active_; }
-    [[nodiscard]] bool ActiveInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    [[nodiscard]] bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
 
     [[nodiscard]] SceneNode* Parent() const { return parent_; }
     [[nodiscard]] std::size_t ChildCount() const { return children_.size(); }
@@ -95,10 +96,15 @@ private:
 
     std::unique_ptr<SceneNode> DetachChild(SceneNode& child);
     void MarkTreeDead();
+    // Takes `parent` (null: none) and works out again whether this object and its descendants
+    // are active in the hierarchy; tells the engine that its tree changed.
+    void AttachTo(SceneNode* parent);
+    void RefreshActiveInHierarchy();
 
     Engine* engine_;
     std::string name_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     SceneNode* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set for root nodes only; children reach it through their root
     std::vector<std::unique_ptr<SceneNode>> children_;

@@ -61,6 +61,11 @@ const MemoryPrefsStore::Value* MemoryPrefsStore::Find(std::string_view key) cons
     return it != values_.end() ? &it->second : nullptr;
 }
 
+const MemoryPrefsStore::Map::value_type* MemoryPrefsStore::FindEntry(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() ? &*it : nullptr;
+}
+
 bool MemoryPrefsStore::Store(std::string_view key, Value value) {
     if (const float* f = std::get_if<float>(&value); f != nullptr && !std::isfinite(*f)) {
         if (log_) {

@@ -37,6 +37,9 @@ public:
 
     // The value under key, or null when absent.
     [[nodiscard]] const Value* Find(std::string_view key) const;
+    // The key and value under key, or null when absent. Entries are never removed, so the
+    // pointer stays good for the life of the store.
+    [[nodiscard]] const Map::value_type* FindEntry(std::string_view key) const;
     // Stores value under key. Returns true when the stored contents changed; false for a
     // write of the value already there, or a refused one (a NaN or infinite float, logged).
     bool Store(std::string_view key, Value value);

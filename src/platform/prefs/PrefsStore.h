@@ -12,7 +12,7 @@ namespace platform {
 
 // The persistent player profile: typed values (int or float) under string keys.
 // Every write is visible to the next read at once; when writes reach lasting storage is
-// the store's business (see Commit). A read of a key holding the other type returns the
+// the store's business (see Commit and RequireDurable). A read of a key holding the other type returns the
 // reader's default.
 class PrefsStore {
 public:
@@ -25,13 +25,20 @@ public:
     virtual void SetFloat(std::string_view key, float value) = 0;
 
     // Ends one unit of work (a frame, or one input handled between frames): every write made
-    // since the last commit becomes durable together, or none does. Returns false (and keeps
-    // the writes pending for the next commit) when lasting storage refused them.
+    // since the last commit is stored together, or none is. Returns false (and keeps the writes
+    // pending for the next commit) when storage refused them.
     [[nodiscard]] virtual bool Commit() = 0;
-    // True while writes are waiting for a commit.
+    // True while writes are waiting for a commit (or, in a store that keeps a file, for the disk
+    // at a moment that must wait for it).
     [[nodiscard]] virtual bool HasPendingWrites() const = 0;
     // How many keys' writes are waiting for a commit (what a failure to store would lose).
     [[nodiscard]] virtual std::size_t PendingWriteCount() const { return HasPendingWrites() ? 1 : 0; }
+    // Marks the unit of work under way as one the player would never forgive losing: a level
+    // result, a purchase, a claimed reward, accepted consent, a settings change. Its Commit()
+    // returns only once its writes, and every earlier one, are on lasting storage; every other
+    // commit returns without waiting for the disk. A store without lasting storage has nothing
+    // to wait for.
+    virtual void RequireDurable() {}
 
     // The stored value and its type, for the automation console and diagnostics; the game
     // itself only ever reads through a default. Stores that cannot tell report nothing.

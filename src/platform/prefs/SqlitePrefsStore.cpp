@@ -273,6 +273,12 @@ void SyncDirectory(const fs::path& directory) {
     }
 }
 
+// SQLite's write-ahead-log hook: called after every commit with the frames now in the log.
+int CountLogFrames(void* frames, sqlite3*, const char*, int count) {
+    *static_cast<int*>(frames) = count;
+    return SQLITE_OK;
+}
+
 void RemoveQuietly(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
@@ -399,16 +405,22 @@ SqlitePrefsStore::SqlitePrefsStore(fs::path path, Options options)
     : path_(std::move(path)), options_(std::move(options)), values_(options_.log) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    if (db_ != nullptr && !pending_.empty()) {
-        // Commit() logs the failure itself; nothing more can be done at close.
+    if (syncer_ != nullptr) {
+        // Closing leaves nothing to a power cut. Commit() logs a failure itself; nothing more
+        // can be done at close.
+        durableWanted_ = true;
         static_cast<void>(Commit());
     }
+    // The syncer's handle on the log goes before the connection, which removes the log.
+    syncer_.reset();
     CloseDatabase();
 }
 
 void SqlitePrefsStore::CloseDatabase() {
-    sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
+    for (sqlite3_stmt** statement : {&begin_, &commit_, &upsert_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -439,11 +451,24 @@ void SqlitePrefsStore::OpenExisting() {
         if (withoutChecksums) {
             AddChecksums();
         }
-        Execute(db_, path_, "PRAGMA synchronous = FULL");
+        // A commit ends once the log is written; LogSyncer brings it to lasting storage.
+        Execute(db_, path_, "PRAGMA synchronous = NORMAL");
+        // Checkpoints are placed by the store (FoldLog): SQLite's own would make an ordinary
+        // commit wait for the disk. The hook counts the log's frames instead.
+        Execute(db_, path_, "PRAGMA wal_autocheckpoint = 0");
+        sqlite3_wal_hook(db_, CountLogFrames, &logFrames_);
         // Takes the write lock now, so a second instance is turned away at its open, not at its
         // first commit.
         Execute(db_, path_, "BEGIN IMMEDIATE; COMMIT");
+        begin_ = Prepare(db_, path_, "BEGIN IMMEDIATE", SQLITE_PREPARE_PERSISTENT).release();
+        commit_ = Prepare(db_, path_, "COMMIT", SQLITE_PREPARE_PERSISTENT).release();
         upsert_ = Prepare(db_, path_, kUpsert, SQLITE_PREPARE_PERSISTENT).release();
+        // Folds in what an earlier session left in the log, then writes the log once (a value it
+        // holds already): the first write of a log syncs its header, and that wait belongs to
+        // the open, not to the first frame. A disk that refuses either is met, and reported, by
+        // the first commit; the profile opens all the same, as it reads.
+        FoldLog();
+        sqlite3_exec(db_, fmt::format("PRAGMA user_version = {}", kFormatVersion).c_str(), nullptr, nullptr, nullptr);
     } catch (const DamageFound& damage) {
         CloseDatabase();
         // Reading a WAL database opens its log; one we created empty is ours to remove.
@@ -453,6 +478,10 @@ void SqlitePrefsStore::OpenExisting() {
         SetAside(damage.problem, walExisted);
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // The log may have been made by this open: its name must survive a power cut before a sync
+    // of its contents can count.
+    SyncDirectory(path_.parent_path());
+    syncer_ = std::make_unique<LogSyncer>(WalPath(path_), options_.vfs, options_.syncDelay);
 }
 
 bool SqlitePrefsStore::Validate() {
@@ -625,31 +654,69 @@ void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
 }
 
 bool SqlitePrefsStore::HasPendingWrites() const {
-    return !pending_.empty();
+    return !pending_.empty() || durableWanted_ || (syncer_ != nullptr && syncer_->HasFailed());
 }
 
 void SqlitePrefsStore::MarkPending(std::string_view key) {
-    if (pending_.find(key) == pending_.end()) {
-        pending_.emplace(key);
+    const MemoryPrefsStore::Map::value_type* entry = values_.FindEntry(key);
+    if (std::find(pending_.begin(), pending_.end(), entry) == pending_.end()) {
+        pending_.push_back(entry);
     }
 }
 
 bool SqlitePrefsStore::Commit() {
-    if (pending_.empty()) {
+    std::string backgroundFailure;
+    const bool redo = syncer_ != nullptr && syncer_->TakeFailure(backgroundFailure);
+    durableWanted_ = durableWanted_ || redo;
+    if (pending_.empty() && !durableWanted_) {
         return true;
     }
-    if (!WritePending()) {
-        return false;
+    // Folded before the transaction, so that the log's restart after it (which syncs the log's
+    // header) falls in this commit, which waits anyway, and not in the next ordinary one.
+    if (logFrames_ >= (durableWanted_ ? kCheckpointFrames : kMostLogFrames)) {
+        FoldLog();
     }
+    if (!pending_.empty()) {
+        if (!WritePending()) {
+            return false;
+        }
+        syncer_->Committed();
+    }
+    if (durableWanted_) {
+        std::string reason;
+        if (!syncer_->SyncNow(reason)) {
+            // The transaction is in the log but may not survive a power cut: its writes stay
+            // pending and are written again, and synced, with the next commit.
+            Log(fmt::format("profile commit failed (sync: {}); {} writes kept for the next commit: {}", reason,
+                            pending_.size(), path_.native()));
+            return false;
+        }
+    }
+    if (redo) {
+        Log(fmt::format("profile sync failed in the background ({}); synced again at the next commit: {}",
+                        backgroundFailure, path_.native()));
+    }
+    durableWanted_ = false;
     pending_.clear();
     static_cast<void>(values_.Commit());
     return true;
 }
 
+void SqlitePrefsStore::FoldLog() {
+    int logged = 0;
+    int folded = 0;
+    // A failed checkpoint loses nothing (the log keeps every frame) and is tried again at the
+    // next durable commit; a failing disk shows in the sync that follows.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded) == SQLITE_OK &&
+        folded == logged) {
+        logFrames_ = 0;
+    }
+}
+
 bool SqlitePrefsStore::WritePending() {
     const auto fail = [this](std::string_view step) {
         const std::string detail = sqlite3_errmsg(db_);
-        sqlite3_reset(upsert_);
+        for (sqlite3_stmt* statement : {begin_, commit_, upsert_}) sqlite3_reset(statement);
         // A failed COMMIT may have ended the transaction already.
         if (sqlite3_get_autocommit(db_) == 0) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -658,28 +725,33 @@ bool SqlitePrefsStore::WritePending() {
                         step, detail, pending_.size(), path_.native()));
         return false;
     };
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // Runs a statement that returns no rows and readies it for the next time.
+    const auto stepOnce = [](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    };
+    if (!stepOnce(begin_)) {
         return fail("begin");
     }
-    for (const std::string& key : pending_) {
-        const MemoryPrefsStore::Value* value = values_.Find(key);
+    for (const MemoryPrefsStore::Map::value_type* entry : pending_) {
+        const std::string& key = entry->first;
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int* i = std::get_if<int>(value)) {
+        if (const int* i = std::get_if<int>(&entry->second)) {
             sqlite3_bind_int(upsert_, 2, kKindInt);
             sqlite3_bind_int(upsert_, 3, *i);
             sqlite3_bind_int64(upsert_, 4, RowChecksum(key, kKindInt, IntBits(*i)));
         } else {
-            const auto stored = static_cast<double>(std::get<float>(*value));
+            const auto stored = static_cast<double>(std::get<float>(entry->second));
             sqlite3_bind_int(upsert_, 2, kKindFloat);
             sqlite3_bind_double(upsert_, 3, stored);
             sqlite3_bind_int64(upsert_, 4, RowChecksum(key, kKindFloat, FloatBits(stored)));
         }
-        if (sqlite3_step(upsert_) != SQLITE_DONE) {
+        if (!stepOnce(upsert_)) {
             return fail("write");
         }
-        sqlite3_reset(upsert_);
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!stepOnce(commit_)) {
         return fail("commit");
     }
     return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FaultyVfs.h"
@@ -52,6 +54,17 @@ std::string RawQuery(const fs::path& path, const std::string& sql) {
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return result;
+}
+
+// Polls a condition that another thread makes true; false if it stays false for seconds.
+bool WaitUntil(const std::function<bool()>& condition) {
+    constexpr auto kPatience = std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 class SqlitePrefsStoreTest : public ::testing::Test {
@@ -233,8 +246,9 @@ TEST_P(DamagedProfileTest, IsReportedLeftAsFoundAndCopiedAside) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedProfileTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Storage that refuses a commit: the frame's writes stay readable and pending, the failure is
-// logged once, and the next commit that succeeds stores them.
+// Storage that refuses a commit that waits for the disk (a durable moment): the frame's writes
+// stay readable and pending, the failure is logged once, and the next commit that succeeds
+// stores them.
 struct StorageFailure {
     const char* name;
     FaultyVfs::Fault fault;
@@ -242,13 +256,14 @@ struct StorageFailure {
     friend void PrintTo(const StorageFailure& failure, std::ostream* out) { *out << failure.name; }
 };
 
-class FailedCommitTest : public SqlitePrefsStoreTest,
-                         public ::testing::WithParamInterface<StorageFailure> {
+class FaultyStorageTest : public SqlitePrefsStoreTest {
 protected:
-    std::unique_ptr<SqlitePrefsStore> OpenOnFaultyStorage() {
+    std::unique_ptr<SqlitePrefsStore> OpenOnFaultyStorage(
+        std::chrono::milliseconds syncDelay = SqlitePrefsStore::Options{}.syncDelay) {
         SqlitePrefsStore::Options options;
         options.log = [this](std::string_view line) { log.emplace_back(line); };
         options.vfs = FaultyVfs::Name();
+        options.syncDelay = syncDelay;
         return SqlitePrefsStore::Open(path, std::move(options));
     }
 
@@ -262,6 +277,8 @@ protected:
     FaultyVfs vfs;
 };
 
+class FailedCommitTest : public FaultyStorageTest, public ::testing::WithParamInterface<StorageFailure> {};
+
 TEST_P(FailedCommitTest, KeepsTheWritesForTheNextCommit) {
     {
         auto store = OpenOnFaultyStorage();
@@ -270,6 +287,7 @@ TEST_P(FailedCommitTest, KeepsTheWritesForTheNextCommit) {
 
         vfs.Fail(GetParam().fault, GetParam().code);
         WriteFrame(*store, 2);
+        store->RequireDurable();
         EXPECT_FALSE(store->Commit());
         EXPECT_TRUE(store->HasPendingWrites());
         EXPECT_EQ(store->GetInt("a"), 2);
@@ -309,6 +327,78 @@ TEST_P(FailedCommitTest, ClosingWhileStorageFailsLogsTheLossAndKeepsTheFileWhole
     EXPECT_EQ(store->GetInt("b"), a);
     EXPECT_EQ(store->GetInt("c"), a);
     EXPECT_EQ(store->GetInt("sum"), 3 * a);
+}
+
+// A sync the store's own thread makes in the background (no durable moment asked for it) fails:
+// the store says so, the next commit logs it and syncs again itself, failing while the disk does.
+TEST_F(FaultyStorageTest, ABackgroundSyncThatFailsIsReportedAndRedoneByTheNextCommit) {
+    for (const bool healedFirst : {false, true}) {
+        SCOPED_TRACE(healedFirst ? "the disk is healed before the next commit" : "the disk still fails");
+        log.clear();
+        vfs.Heal();
+        path = dir / (healedFirst ? "healed.db" : "failing.db");
+        {
+            // No wait before the background sync, which fails.
+            auto store = OpenOnFaultyStorage(std::chrono::milliseconds::zero());
+            vfs.Fail(FaultyVfs::Fault::Sync, SQLITE_IOERR_FSYNC);
+            WriteFrame(*store, 1);
+            ASSERT_TRUE(store->Commit()) << "an ordinary commit does not wait for the sync";
+            ASSERT_TRUE(WaitUntil([&] { return store->HasPendingWrites(); })) << "the failed sync is never reported";
+            EXPECT_TRUE(log.empty()) << "lines are written by the frame thread, at the next commit";
+
+            if (!healedFirst) {
+                EXPECT_FALSE(store->Commit());
+                ASSERT_EQ(log.size(), 1u);
+                EXPECT_NE(log[0].find("commit failed (sync: "), std::string::npos) << log[0];
+                EXPECT_TRUE(store->HasPendingWrites());
+                log.clear();
+            }
+            vfs.Heal();
+            EXPECT_TRUE(store->Commit());
+            EXPECT_FALSE(store->HasPendingWrites());
+            if (healedFirst) {
+                ASSERT_EQ(log.size(), 1u);
+                EXPECT_NE(log[0].find("sync failed in the background"), std::string::npos) << log[0];
+                EXPECT_NE(log[0].find(path.string()), std::string::npos) << log[0];
+            } else {
+                EXPECT_TRUE(log.empty()) << log[0];
+            }
+        }
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("sum"), 3);
+    }
+}
+
+// With the background sync held off, the syncs each kind of commit waits for: only a durable
+// commit, and one whose log has outgrown its bound, wait for the disk; the commit after either
+// does not (the log's restart, which syncs its header, falls in the commit that folded it).
+TEST_F(FaultyStorageTest, OnlyDurableCommitsAndAnOvergrownLogWaitForTheDisk) {
+    auto store = OpenOnFaultyStorage(std::chrono::hours(1));
+    int frame = 0;
+    const auto syncsOfOrdinaryFrames = [&](int frames) {
+        const int before = vfs.Syncs();
+        for (int i = 0; i < frames; ++i) {
+            store->SetInt("frame", ++frame);
+            EXPECT_TRUE(store->Commit());
+        }
+        return vfs.Syncs() - before;
+    };
+    EXPECT_EQ(syncsOfOrdinaryFrames(2 * SqlitePrefsStore::kCheckpointFrames), 0);
+
+    const int before = vfs.Syncs();
+    store->SetInt("Cash", 100);
+    store->RequireDurable();
+    EXPECT_TRUE(store->Commit());
+    EXPECT_GT(vfs.Syncs(), before);
+    EXPECT_EQ(syncsOfOrdinaryFrames(10), 0);
+
+    int framesToFold = 0;
+    while (framesToFold <= SqlitePrefsStore::kMostLogFrames && syncsOfOrdinaryFrames(1) == 0) ++framesToFold;
+    // One frame of the log a commit here; the durable commit's and the ten above are in it too.
+    EXPECT_GE(framesToFold, SqlitePrefsStore::kMostLogFrames - 12);
+    EXPECT_LE(framesToFold, SqlitePrefsStore::kMostLogFrames);
+    EXPECT_EQ(syncsOfOrdinaryFrames(10), 0);
+    EXPECT_TRUE(log.empty());
 }
 
 const StorageFailure kStorageFailures[] = {

@@ -1,0 +1,45 @@
+#pragma once
+
+// Timing a figure beside its baseline in the same run: alternating batches of each, so that a
+// machine that slows down part-way slows both, and the median batch of each.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace bench {
+
+inline double Median(std::vector<double> samples) {
+    if (samples.empty()) return 0.0;
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
+}
+
+// Nanoseconds per call of `call`, over one batch of `calls`.
+template <class Call>
+double TimeBatch(int calls, Call& call) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) call();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
+}
+
+// Each benchmark iteration times a batch of `ours`, then one of `baseline`; reports the median
+// per call of each (ns, baseline_ns) and their ratio (x_baseline).
+template <class Ours, class Baseline>
+void AgainstBaseline(benchmark::State& state, int batch, Ours&& ours, Baseline&& baseline) {
+    std::vector<double> oursNs;
+    std::vector<double> theirsNs;
+    for (auto _ : state) {
+        oursNs.push_back(TimeBatch(batch, ours));
+        theirsNs.push_back(TimeBatch(batch, baseline));
+    }
+    const double mine = Median(oursNs);
+    const double theirs = Median(theirsNs);
+    state.counters["ns"] = mine;
+    state.counters["baseline_ns"] = theirs;
+    state.counters["x_baseline"] = mine / theirs;
+}
+
+}  // namespace bench

@@ -1,0 +1,105 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
+void AddCommonOptions(CLI::App& command, CommonOptions& options) {
+    auto* profile = command.add_option("--profile", options.profile, "profile database file");
+    auto* fresh = command.add_flag("--fresh", options.fresh, "play on a new profile kept in memory only");
+    profile->excludes(fresh);
+    command.add_option("--content", options.content, "content folder (build list, scenes, config)");
+    command.add_option("--seed", options.seed, "seed of the game's random numbers");
+}
+
+void AddRecordOption(CLI::App& command, CommonOptions& options) {
+    command.add_option("--record", options.record, "record every input of the game into FILE (JSON lines)");
+}
+
+std::unique_ptr<Recorder> RecordIfAsked(GameApp& app, const CommonOptions& options, const char* from) {
+    return options.record.empty() ? nullptr : std::make_unique<Recorder>(app, options.record, from);
+}
+
+std::filesystem::path ContentDir(const CommonOptions& options) {
+    return options.content.empty() ? GameApp::DefaultContentDir() : std::filesystem::path(options.content);
+}
+
+std::unique_ptr<GameApp> MakeGame(const CommonOptions& options, std::unique_ptr<platform::SoundBackend> soundBackend) {
+    GameApp::Options appOptions;
+    appOptions.soundBackend = std::move(soundBackend);
+    if (!options.profile.empty()) appOptions.profile = options.profile;
+    appOptions.freshProfile = options.fresh;
+    appOptions.contentDir = ContentDir(options);
+    appOptions.seed = options.seed;
+    return std::make_unique<GameApp>(std::move(appOptions));
+}
+
+std::unique_ptr<GameApp> StartGame(const CommonOptions& options) {
+    auto app = MakeGame(options);
+    app->Start();
+    return app;
+}
+
+int EndOfGame(GameApp& app, int result) {
+    if (const std::size_t lost = app.StoreProfile(); lost > 0) {
+        std::cerr << "fpsgame: progress could not be saved: " << lost << (lost == 1 ? " write" : " writes")
+                  << " lost: " << app.ProfilePath() << '\n';
+        return kProgressLostExit;
+    }
+    if (app.StoppedFor().empty()) return result;
+    std::cerr << "fpsgame: " << app.StoppedFor() << '\n';
+    return 3;
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+CLI::App* AddPlayCommand(CLI::App& cli, CommonOptions& options) {
+    CLI::App* play = cli.add_subcommand("play", "play in a window (the default where a display exists)");
+    AddCommonOptions(*play, options);
+    AddRecordOption(*play, options);
+    return play;
+}
+
+CLI::App* AddShotCommand(CLI::App& cli, ShotOptions& options) {
+    CLI::App* shot = cli.add_subcommand("shot", "draw one screen of the game to a PNG file, no display needed");
+    AddCommonOptions(*shot, options.common);
+    shot->add_option("--scene", options.scene, "the scene to show")->required();
+    shot->add_option("--script", options.script, "console commands to run first");
+    shot->add_option("--wait", options.waitSeconds, "seconds of frames to wait for the scene before loading it (30)");
+    shot->add_option("OUT", options.out, "the PNG file to write")->required();
+    return shot;
+}
+
+CLI::App* AddReplayCommand(CLI::App& cli, ReplayOptions& options) {
+    CLI::App* replay = cli.add_subcommand("replay", "play a recording back, headless, checking its digests");
+    replay->add_option("FILE", options.file, "the recording")->required();
+    replay->add_option("--content", options.content, "content folder (the recording's must match)");
+    replay->add_flag("--window", options.window, "show the replay in a window");
+    return replay;
+}
+
+int Replay(const ReplayOptions& options, std::unique_ptr<platform::SoundBackend> sound, const ReplayFront& front) {
+    const Recording recording = Recording::Read(options.file);
+    CommonOptions common;
+    common.content = options.content;
+    const std::filesystem::path content = ContentDir(common);
+    Replayer::CheckContent(recording, content);
+    GameApp::Options appOptions = Replayer::GameFor(recording, content);
+    if (sound) appOptions.soundBackend = std::move(sound);
+    GameApp app(std::move(appOptions));
+    Replayer replayer(app, recording);
+    app.Start();
+    if (front) {
+        front(app, replayer, content);
+    } else {
+        replayer.Run();
+    }
+    std::cout << replayer.Report() << '\n';
+    return replayer.FirstDifference() ? 1 : 0;
+}
