@@ -409,6 +409,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
         // Closing leaves nothing to a power cut. Commit() logs a failure itself; nothing more
         // can be done at close.
         durableWanted_ = true;
+        closing_ = true;
         static_cast<void>(Commit());
     }
     // The syncer's handle on the log goes before the connection, which removes the log.
@@ -687,8 +688,8 @@ bool SqlitePrefsStore::Commit() {
         if (!syncer_->SyncNow(reason)) {
             // The transaction is in the log but may not survive a power cut: its writes stay
             // pending and are written again, and synced, with the next commit.
-            Log(fmt::format("profile commit failed (sync: {}); {} writes kept for the next commit: {}", reason,
-                            pending_.size(), path_.native()));
+            Log(fmt::format("profile commit failed (sync: {}); {} writes {}: {}", reason, pending_.size(),
+                            PendingFate(), path_.native()));
             return false;
         }
     }
@@ -700,6 +701,11 @@ bool SqlitePrefsStore::Commit() {
     pending_.clear();
     static_cast<void>(values_.Commit());
     return true;
+}
+
+const char* SqlitePrefsStore::PendingFate() const {
+    // At the close there is no next commit: saying they are kept would be a lie.
+    return closing_ ? "lost as the profile closed" : "kept for the next commit";
 }
 
 void SqlitePrefsStore::FoldLog() {
@@ -721,8 +727,8 @@ bool SqlitePrefsStore::WritePending() {
         if (sqlite3_get_autocommit(db_) == 0) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        Log(fmt::format("profile commit failed ({}: {}); {} writes kept for the next commit: {}",
-                        step, detail, pending_.size(), path_.native()));
+        Log(fmt::format("profile commit failed ({}: {}); {} writes {}: {}", step, detail, pending_.size(),
+                        PendingFate(), path_.native()));
         return false;
     };
     // Runs a statement that returns no rows and readies it for the next time.

@@ -123,6 +123,8 @@ private:
     // Folds the log into the database file (a checkpoint, which waits for the disk).
     void FoldLog();
     void Log(std::string_view line) const;
+    // What becomes of writes a failed commit leaves pending, for its log line.
+    [[nodiscard]] const char* PendingFate() const;
 
     std::filesystem::path path_;
     Options options_;
@@ -138,6 +140,7 @@ private:
     int logFrames_ = 0;
     // The commit under way must wait for the disk (RequireDurable, or a sync to redo).
     bool durableWanted_ = false;
+    bool closing_ = false;  // the destructor's last commit
 };
 
 }  // namespace platform

@@ -320,6 +320,8 @@ TEST_P(FailedCommitTest, ClosingWhileStorageFailsLogsTheLossAndKeepsTheFileWhole
     }
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("commit failed"), std::string::npos) << log[0];
+    // There is no next commit to keep them for.
+    EXPECT_NE(log[0].find("4 writes lost as the profile closed"), std::string::npos) << log[0];
     vfs.Heal();
     auto store = Open();
     const int a = store->GetInt("a");
