@@ -30,7 +30,7 @@ constexpr const char* kDeveloperPage = "pages.developer";
 constexpr const char* kPrivacyPage = "pages.privacy";
 constexpr const char* kStoreAppIdKey = "id";
 
-// A missing click is not worth abandoning a screen change for; Menu reports the gap once.
+// A missing advert front is not worth abandoning a screen change for; Menu reports the gap once.
 void ShowInterstitial(const platform::Engine& engine) {
     if (AdsManager* ads = AdsManager::instance(engine)) ads->ShowInterstitial();
 }
