@@ -470,10 +470,10 @@ def main():
     differs = False
     for chapter in CHAPTERS:
         path = SCENES / f"Chapter{chapter}.json"
-        old = json.loads(path.read_text())
-        text = dump(chapter_file(chapter, old)) + "\n"
+        current = path.read_text()
+        text = dump(chapter_file(chapter, json.loads(current))) + "\n"
         if check:
-            differs = differs or text != path.read_text()
+            differs = differs or text != current
         else:
             path.write_text(text)
     return 1 if differs else 0
