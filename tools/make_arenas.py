@@ -185,9 +185,12 @@ class Layout:
         return True
 
     def place(self, make, tries=60, gap=PASSAGE):
+        """Places the first of `tries` pieces made by `make` that fits, standing on the floor (its
+        centre half its height up); None when none fits."""
         for _ in range(tries):
             piece = make()
             if self.fits(piece, gap):
+                piece.centre[1] = piece.size[1] / 2
                 self.inner.append(piece)
                 self.pieces.append(piece)
                 return piece
@@ -206,12 +209,12 @@ class Layout:
                 x, z = self.spot(mid, d / 2 - 4)
                 sx, sz = rng.uniform(4, 9), rng.uniform(4, 9)
                 return Piece("Building", [x, 0, z], [sx, rng.uniform(3, 6), sz], rng.choice([0, 0, 90, 15, -20]))
-            self.lift(self.place(building))
+            self.place(building)
         for _ in range(plan["containers"]):
             def container():
                 x, z = self.spot(mid, d / 2 - 3)
                 return Piece("Container", [x, 0, z], [6.0, 2.6, 2.4], rng.choice([0, 90, 0, 90, 10]))
-            self.lift(self.place(container))
+            self.place(container)
         lo, hi = plan["platforms"]
         for _ in range(rng.randint(lo, hi)):
             self.platform()
@@ -219,34 +222,27 @@ class Layout:
             def high():
                 x, z = self.spot(mid - 2, d / 2 - 3)
                 return Piece("HighCover", [x, 0, z], [rng.uniform(2.0, 3.5), 2.2, 0.5], rng.uniform(-40, 40))
-            self.lift(self.place(high))
+            self.place(high)
         for _ in range(plan["lowCover"] + self.index // 3):
             def low():
                 x, z = self.spot(-d / 2 + START_CLEAR - 1, d / 2 - 3)
                 return Piece("LowCover", [x, 0, z], [rng.uniform(2.5, 4.0), 1.0, 0.6], rng.uniform(-30, 30))
-            self.lift(self.place(low, gap=1.4))
+            self.place(low, gap=1.4)
         for _ in range(plan["rocks"]):
             def rock():
                 x, z = self.spot(mid - 4, d / 2 - 3)
                 return Piece("Rock", [x, 0, z], [rng.uniform(1.5, 3.5), rng.uniform(1.0, 2.4), rng.uniform(1.5, 3.5)],
                              rng.uniform(0, 90))
-            self.lift(self.place(rock, gap=1.4))
+            self.place(rock, gap=1.4)
         for _ in range(plan["crates"] + self.index // 3):
             def crate():
                 x, z = self.spot(mid - 3, d / 2 - 3)
                 return Piece("Crate", [x, 0, z], [1.2, 1.2, 1.2], rng.uniform(0, 90))
-            piece = self.lift(self.place(crate, gap=1.4))
+            piece = self.place(crate, gap=1.4)
             if piece and rng.random() < 0.35:
                 # A second crate on top makes high cover.
                 top = Piece("Crate", [piece.centre[0], 1.8, piece.centre[2]], [1.2, 1.2, 1.2], piece.yaw + 20)
                 self.pieces.append(top)
-
-    @staticmethod
-    def lift(piece):
-        """Stands a placed piece on the floor: its centre is half its height up."""
-        if piece is not None and piece.centre[1] == 0:
-            piece.centre[1] = piece.size[1] / 2
-        return piece
 
     def platform(self):
         rng, d = self.rng, self.depth
@@ -474,10 +470,10 @@ def main():
     differs = False
     for chapter in CHAPTERS:
         path = SCENES / f"Chapter{chapter}.json"
-        old = json.loads(path.read_text())
-        text = dump(chapter_file(chapter, old)) + "\n"
+        current = path.read_text()
+        text = dump(chapter_file(chapter, json.loads(current))) + "\n"
         if check:
-            differs = differs or text != path.read_text()
+            differs = differs or text != current
         else:
             path.write_text(text)
     return 1 if differs else 0

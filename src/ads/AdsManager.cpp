@@ -1,10 +1,9 @@
 #include "ads/AdsManager.h"
 
-#include <utility>
-
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "audio/AudioClipFiles.h"
 #include "frontend/UpdateUI.h"

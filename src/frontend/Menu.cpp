@@ -30,7 +30,7 @@ constexpr const char* kDeveloperPage = "pages.developer";
 constexpr const char* kPrivacyPage = "pages.privacy";
 constexpr const char* kStoreAppIdKey = "id";
 
-// A missing click is not worth abandoning a screen change for; Menu reports the gap once.
+// A missing advert front is not worth abandoning a screen change for; Menu reports the gap once.
 void ShowInterstitial(const platform::Engine& engine) {
     if (AdsManager* ads = AdsManager::instance(engine)) ads->ShowInterstitial();
 }
@@ -257,16 +257,16 @@ void Menu::GamePlayButtonClicked() {
     const int story = prefs.GetInt(StaticKey::LastStoryIndex, 0);
     // Looked up before anything changes: a story the catalogue lacks, or whose scene the build
     // does not list, would leave the player behind a loading screen that never ends.
-    if (GameData::instance(GetEngine()) == nullptr) throw std::runtime_error("no GameData to name the story's scene");
-    const std::string sceneName =
-        CheckedAt(GameData::instance(GetEngine())->allStoryInformation, story, "story", "stories").storySceneName;
+    const GameData* data = GameData::instance(engine);
+    if (data == nullptr) throw std::runtime_error("no GameData to name the story's scene");
+    const std::string sceneName = CheckedAt(data->allStoryInformation, story, "story", "stories").storySceneName;
     if (!engine.Loader().HasScene(sceneName)) {
         throw std::runtime_error("the scene \"" + sceneName + "\" of story " + std::to_string(story) +
                                  " is not in the build list");
     }
 
-    ShowInterstitial(GetEngine());
-    AudioClipFiles::PlayClick(GetEngine());
+    ShowInterstitial(engine);
+    AudioClipFiles::PlayClick(engine);
     ShowOnly(loadingScreen);
     const int level = prefs.GetInt(StaticKey::LastLevelIndexKey(story), 0);
     prefs.SetInt(StaticKey::LevelToPlay, SaturatingAdd(level, 1));

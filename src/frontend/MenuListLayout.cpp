@@ -19,7 +19,7 @@ void MenuListLayout::Arrange() {
     arranged_ = CurrentGrid();
     arrangedTree_ = GetEngine().TreeVersion();
     const std::size_t perRow = static_cast<std::size_t>(std::max(columns, 1));
-    const platform::SceneNode& container = list ? *list : Node();
+    const platform::SceneNode& container = *arranged_.container;
     for (std::size_t i = 0; i < container.ChildCount(); ++i) {
         platform::SceneNode& entry = container.Child(i);
         const auto column = static_cast<float>(i % perRow);

@@ -36,7 +36,6 @@ constexpr int kNoSecondaryGun = -1;            // the stored secondary slot when
 constexpr float kDefaultSoundsVolume = 1.0f;   // sound plays when no volume was ever stored
 constexpr float kDefaultAimSensitivity = 0.5f;  // the settings slider's middle
 constexpr float kAimSensitivityScale = 10.0f;   // slider value to the kit's look sensitivity
-constexpr int kDefaultAutoFire = 1;             // a held trigger keeps firing unless switched off
 
 constexpr const char* kAllLevelsName = "AllLevels";
 constexpr const char* kPlayerPositionName = "PlayerPosition";
@@ -77,7 +76,7 @@ void GameController::OnCreate() {
     platform::PrefsStore& prefs = engine.Prefs();
 
     lastStoryIndex = prefs.GetInt(StaticKey::LastStoryIndex, 0);
-    lastLevelIndex = prefs.GetInt(StaticKey::LastLevelIndexKey(prefs.GetInt(StaticKey::LastStoryIndex, 0)), 0);
+    lastLevelIndex = prefs.GetInt(StaticKey::LastLevelIndexKey(lastStoryIndex), 0);
     LevelToPlay = prefs.GetInt(StaticKey::LevelToPlay, kDefaultLevelToPlay);
 
     platform::SceneNode* levels = engine.Find(kAllLevelsName);
@@ -100,19 +99,20 @@ void GameController::OnCreate() {
 
     const Level::LevelInformation& record = LevelRecord();
     platform::FpsWeapons& weapons = Weapons();
-    Arm(weapons.WeaponAt(prefs.GetInt(StaticKey::GearPrimaryWeapon, kDefaultPrimarySlot)), record.PrimaryWeaponAmo);
+    const int primary = prefs.GetInt(StaticKey::GearPrimaryWeapon, kDefaultPrimarySlot);
+    Arm(weapons.WeaponAt(primary), record.PrimaryWeaponAmo);
     const int secondary = prefs.GetInt(StaticKey::GearSecondaryWeapon, kDefaultSecondarySlot);
     if (secondary != kNoSecondaryGun) Arm(weapons.WeaponAt(secondary), record.SecondaryWeaponAmo);
     // GrenadeAmo only switches grenades on; their count is the player's own stock.
     if (record.GrenadeAmo != 0) {
         Arm(weapons.WeaponAt(platform::FpsWeapons::kGrenadeSlot), prefs.GetInt(StaticKey::Grenade, 0));
     }
-    weapons.firstWeapon = prefs.GetInt(StaticKey::GearPrimaryWeapon, kDefaultPrimarySlot);
+    weapons.firstWeapon = primary;
 
     Camera().sensitivity = prefs.GetFloat(StaticKey::AIMSensitivity, kDefaultAimSensitivity) * kAimSensitivityScale;
     if (auto* controller = Player->GetComponent<platform::PlayerController>()) {
-        controller->automaticFire = prefs.GetInt(StaticKey::AutoFireOnOff, kDefaultAutoFire) != 0;
-        controller->primarySlot = prefs.GetInt(StaticKey::GearPrimaryWeapon, kDefaultPrimarySlot);
+        controller->automaticFire = prefs.GetInt(StaticKey::AutoFireOnOff, StaticKey::SettingFirstRunValue) != 0;
+        controller->primarySlot = primary;
         controller->secondarySlot = secondary;
     }
     totalBullets = PlayerBulletsCounts();

@@ -16,7 +16,7 @@ using adstest::AdsWorld;
 using RewardType = AdsManager::RewardType;
 
 platform::ads::AdNetworkOptions Threaded() {
-    platform::ads::AdNetworkOptions options = adstest::QuickNetwork();
+    platform::ads::AdNetworkOptions options = testsupport::QuickAdNetwork();
     options.threaded = true;
     options.loadSeconds = 0.01;
     options.rewardedSeconds = 0.02;

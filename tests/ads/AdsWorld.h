@@ -16,6 +16,7 @@
 #include "profile/GameEconomy.h"
 #include "profile/StaticKey.h"
 #include "support/GameWorld.h"
+#include "support/WorldAdverts.h"
 
 namespace adstest {
 
@@ -24,14 +25,6 @@ inline constexpr const char* kBannerUnit = "test-banner-unit";
 inline constexpr const char* kInterstitialUnit = "test-interstitial-unit";
 inline constexpr const char* kRewardedUnit = "test-rewarded-unit";
 inline constexpr const char* kPrivacyPage = "https://privacy.example.com/policy";
-
-// Short network times, so a load answers within a few frames.
-inline platform::ads::AdNetworkOptions QuickNetwork() {
-    platform::ads::AdNetworkOptions options;
-    options.initializationSeconds = 0.0;
-    options.loadSeconds = 0.05;
-    return options;
-}
 
 inline platform::Settings AdSettings() {
     platform::Settings settings;
@@ -49,17 +42,9 @@ inline platform::Settings AdSettings() {
 // header's UpdateUI) and "Level" (the kit's player at 50 hit points).
 class AdsWorld {
 public:
-    explicit AdsWorld(platform::ads::AdNetworkOptions options = QuickNetwork())
-        : client_(std::make_unique<platform::ads::AdClient>(
-              [this](std::function<void()> work) {
-                  world.Engine().MainThread().Post(std::move(work));
-                  ++postedEvents;
-              },
-              options)) {
-        platform::Services& services = world.Engine().GetServices();
-        services.Provide<platform::ads::AdClient>(client_.get());
-        services.Provide<platform::Settings>(&settings);
-        world.Engine().AddFrameListener([this](double realStep) { client_->Update(realStep); });
+    explicit AdsWorld(platform::ads::AdNetworkOptions options = testsupport::QuickAdNetwork())
+        : client_(testsupport::ConnectAdClient(world, std::move(options), [this] { ++postedEvents; })) {
+        world.Engine().GetServices().Provide<platform::Settings>(&settings);
         world.AddScene("Splash", [this](platform::Engine& engine, platform::Scene& scene) {
             scene.AddRoot(engine, "GameEconomy").AddComponent<GameEconomy>();
             platform::SceneNode& holder = scene.AddRoot(engine, "AdsManager");
@@ -77,8 +62,6 @@ public:
             platform::SceneNode& player = scene.AddRoot(engine, "Player");
             player.AddChild("FPS Player").AddComponent<platform::FpsPlayer>().hitPoints = 50.0f;
         });
-    }
-    ~AdsWorld() {
     }
     AdsWorld(const AdsWorld&) = delete;
     AdsWorld& operator=(const AdsWorld&) = delete;

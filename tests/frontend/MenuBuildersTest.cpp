@@ -12,24 +12,17 @@
 namespace {
 
 using testsupport::MenuWorld;
-
-Quests::QuestsInformation Quest(Quests::questType type, int target) {
-    Quests::QuestsInformation quest;
-    quest.questType = type;
-    quest.target = target;
-    quest.reward = 1;
-    return quest;
-}
+using testsupport::Quest;
 
 class MenuBuildersTest : public ::testing::Test {
 protected:
     MenuBuildersTest() {
-        game.catalogue.quests = {Quest(Quests::questType::Kill, 10), Quest(Quests::questType::HeadShot, 5),
-                       Quest(Quests::questType::Level, 2)};
+        game.catalogue.quests = {Quest(Quests::questType::Kill, 10, 1), Quest(Quests::questType::HeadShot, 5, 1),
+                                 Quest(Quests::questType::Level, 2, 1)};
         game.Start();
     }
 
-    std::string Text(const char* widget) { return game.At(widget).GetComponent<platform::UiText>()->text; }
+    std::string Text(const char* widget) { return game.Text(widget); }
     void Header() {
         game.Input([&] { game.Ui().GameMenuScreenUI(); });
     }

@@ -16,15 +16,12 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/sound/SoundPlayer.h"
-#include "platform/ui/UiText.h"
 #include "profile/StaticKey.h"
 
 namespace {
 
 using testsupport::MenuWorld;
 using Screens = std::vector<std::string>;
-
-std::string Text(MenuWorld& game, const char* widget) { return game.At(widget).GetComponent<platform::UiText>()->text; }
 
 bool InterstitialShowing(const MenuWorld& game) {
     const auto overlay = game.Ads().overlay;
@@ -41,7 +38,7 @@ TEST_F(MenuNavigationTest, OpensOnTheMainScreenWithAFilledHeaderAndAsksForTheBan
     game.world.Prefs().SetInt(StaticKey::Cash, 340);
     game.ReloadMenu();
     EXPECT_EQ(game.VisibleScreens(), Screens{"menuScreen"});
-    EXPECT_EQ(Text(game, "MenuCashText"), "340");
+    EXPECT_EQ(game.Text("MenuCashText"), "340");
     EXPECT_NE(game.Ads().Of(platform::ads::AdKind::Banner).status, platform::ads::AdStatus::None)
         << "the menu's start asked for the banner";
 }
@@ -80,7 +77,7 @@ TEST_F(MenuNavigationTest, EveryHandlerFillsItsScreenAndLeavesItTheOnlyOneShown)
         EXPECT_EQ(game.VisibleScreens(), Screens{c.shown});
         EXPECT_EQ(game.LastClick() != clickBefore, c.clicks);
         if (c.filled != nullptr) {
-            EXPECT_EQ(Text(game, c.filled), std::to_string(cash));
+            EXPECT_EQ(game.Text(c.filled), std::to_string(cash));
         }
         game.world.RunFrames(1);
     }
@@ -92,10 +89,10 @@ TEST_F(MenuNavigationTest, NoOnTheExitScreenReturnsToTheHeaderAsItWasAndBackRefi
     game.world.Prefs().SetInt(StaticKey::Cash, 777);
     game.Input([&] { game.TheMenu()._No_ExitGame(); });
     EXPECT_EQ(game.VisibleScreens(), Screens{"menuScreen"});
-    EXPECT_EQ(Text(game, "MenuCashText"), "0") << "_No_ExitGame does not refill the header";
+    EXPECT_EQ(game.Text("MenuCashText"), "0") << "_No_ExitGame does not refill the header";
     game.Input([&] { game.TheMenu().GoToScoreScreen(); });
     game.Input([&] { game.TheMenu().BackToMenuScreen(); });
-    EXPECT_EQ(Text(game, "MenuCashText"), "777");
+    EXPECT_EQ(game.Text("MenuCashText"), "777");
 }
 
 TEST_F(MenuNavigationTest, BackKeyOpensTheExitScreenFromTheMainScreenOnly) {
@@ -148,8 +145,8 @@ TEST_F(MenuNavigationTest, PopUpsOpenOverTheScreenRefillingItAndCloseWithTheirBu
         });
         EXPECT_EQ(game.VisibleScreens(), (Screens{"inventoryScreen", popUp}));
         EXPECT_EQ(game.LastClick(), click) << "opening a pop-up plays no click";
-        EXPECT_EQ(Text(game, "InvCashText"), "55");
-        EXPECT_EQ(Text(game, "StoreCashText"), "55");
+        EXPECT_EQ(game.Text("InvCashText"), "55");
+        EXPECT_EQ(game.Text("StoreCashText"), "55");
         game.world.Prefs().SetInt(StaticKey::Cash, 0);
         game.Input([&] { game.TheMenu().BackFromPopUpScreen(); });
         EXPECT_EQ(game.VisibleScreens(), Screens{"inventoryScreen"});
@@ -169,7 +166,7 @@ TEST_F(MenuNavigationTest, BuyButtonReachesTheInventoryWhichReportsThroughTheMen
         game.Input([&] { game.TheMenu().ItemBuyFromInventory(); });
         EXPECT_NE(game.LastClick(), click);
         EXPECT_EQ(game.VisibleScreens(), (Screens{"inventoryScreen", popUp}));
-        EXPECT_EQ(Text(game, "InvCashText"), "10");
+        EXPECT_EQ(game.Text("InvCashText"), "10");
         game.Input([&] { game.TheMenu().BackFromPopUpScreen(); });
     }
 }

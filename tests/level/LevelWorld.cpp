@@ -4,7 +4,6 @@
 
 #include "audio/AudioClipFiles.h"
 #include "catalogue/GameData.h"
-#include "platform/adsdk/AdNetworkOptions.h"
 #include "platform/engine/Scene.h"
 #include "platform/kit/AudioSource.h"
 #include "platform/kit/BodyPart.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/UiText.h"
 #include "profile/GameEconomy.h"
 #include "profile/StaticKey.h"
+#include "support/WorldAdverts.h"
 
 namespace leveltest {
 
@@ -23,17 +23,8 @@ namespace {
 
 using platform::SceneNode;
 
-// Loads answer a few frames after they are asked for.
-constexpr double kAdLoadSeconds = 0.05;
 // Long enough for the first adverts to load and every answer in flight to arrive.
 constexpr double kSettleSeconds = 0.25;
-
-platform::ads::AdNetworkOptions QuickNetwork() {
-    platform::ads::AdNetworkOptions options;
-    options.initializationSeconds = 0.0;
-    options.loadSeconds = kAdLoadSeconds;
-    return options;
-}
 
 platform::UiText& Label(SceneNode& parent, const std::string& name) {
     return parent.AddChild(name).AddComponent<platform::UiText>();
@@ -68,10 +59,7 @@ Level::LevelInformation Record(std::string title, int primaryAmmo, int secondary
 LevelWorld::LevelWorld()
     : levels{Record("Level 1", 60, 24, 1, 90.0f, 500, 2), Record("Level 2", 80, 30, 1, 100.0f, 600, 3),
              Record("Level 3", 90, 36, 0, 120.0f, 700, 4)},
-      client_(std::make_unique<platform::ads::AdClient>(
-          [this](std::function<void()> work) { world.Engine().MainThread().Post(std::move(work)); }, QuickNetwork())) {
-    world.Engine().GetServices().Provide<platform::ads::AdClient>(client_.get());
-    world.Engine().AddFrameListener([this](double realStep) { client_->Update(realStep); });
+      client_(testsupport::ConnectAdClient(world)) {
     for (const char* clip : {"click", "menu_music", "story0"}) EXPECT_TRUE(world.Sound().RegisterClip(clip, 100.0f));
     world.AddScene("Splash", [this](platform::Engine& engine, platform::Scene& scene) { BuildSplash(engine, scene); });
     world.AddScene("Chapter1", [this](platform::Engine& engine, platform::Scene& scene) { BuildLevel(engine, scene); });

@@ -17,6 +17,7 @@
 #include "profile/GameEconomy.h"
 #include "profile/StaticKey.h"
 #include "support/CodePrefab.h"
+#include "support/WorldAdverts.h"
 
 namespace testsupport {
 
@@ -165,16 +166,10 @@ MenuWorld::MenuWorld(MenuCatalogue menuCatalogue) : catalogue(std::move(menuCata
     settings.Set("pages.storeDetails", kStoreDetailsPage);
     settings.Set("pages.developer", kDeveloperPage);
     settings.Set("pages.privacy", kPrivacyPage);
-    platform::ads::AdNetworkOptions quick;
-    quick.initializationSeconds = 0.0;
-    quick.loadSeconds = 0.05;
     platform::Engine& engine = world.Engine();
-    client_ = std::make_unique<platform::ads::AdClient>(
-        [&engine](std::function<void()> work) { engine.MainThread().Post(std::move(work)); }, quick);
-    engine.GetServices().Provide<platform::ads::AdClient>(client_.get());
+    client_ = ConnectAdClient(world);
     engine.GetServices().Provide<platform::Settings>(&settings);
     engine.App().SetApplicationIdentifier(kApplicationId);
-    engine.AddFrameListener([this](double realStep) { client_->Update(realStep); });
     EXPECT_TRUE(world.Sound().RegisterClip("click", 0.2f));
     EXPECT_TRUE(world.Sound().RegisterClip("menu_music", 120.0f));
 
