@@ -108,18 +108,38 @@ std::string Reason(const std::error_code& error) {
     return error.message();
 }
 
+// The folder a profile's files live in: its log and scratch files go beside it.
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// Why access(2) refuses `mode` on `what` for want of rights, in the words a player can act on;
+// nothing when it is granted or fails otherwise (what SQLite then meets, it reports).
+std::optional<std::string> Refusal(const fs::path& what, int mode) {
+    if (::access(what.c_str(), mode) == 0) {
+        return std::nullopt;
+    }
+    if (errno == EROFS) {
+        return "read-only file system";
+    }
+    if (errno == EACCES || errno == EPERM) {
+        return "permission denied";
+    }
+    return std::nullopt;
+}
+
 // A profile is read and written, and its folder takes the log beside it; a refusal says so with
 // the path rather than as the disk I/O error SQLite would report later.
 void CheckAccess(const fs::path& path) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    for (const auto& [what, mode] : {std::pair{&path, R_OK | W_OK}, std::pair{&folder, W_OK | X_OK}}) {
-        if (::access(what->c_str(), mode) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-            const std::string reason = errno == EROFS ? "read-only file system" : "permission denied";
-            throw PrefsError(PrefsError::Kind::Unavailable,
-                             what == &path ? fmt::format("cannot open profile ({}): {}", reason, path.native())
-                                           : fmt::format("cannot open profile ({} on its folder {}): {}", reason,
-                                                         folder.native(), path.native()));
-        }
+    const auto refuse = [&path](const std::string& why) {
+        throw PrefsError(PrefsError::Kind::Unavailable, fmt::format("cannot open profile ({}): {}", why, path.native()));
+    };
+    if (const std::optional<std::string> why = Refusal(path, R_OK | W_OK)) {
+        refuse(*why);
+    }
+    const fs::path folder = FolderOf(path);
+    if (const std::optional<std::string> why = Refusal(folder, W_OK | X_OK)) {
+        refuse(*why + " on its folder " + folder.native());
     }
 }
 
@@ -127,7 +147,7 @@ void CheckAccess(const fs::path& path) {
 // beside it). The next start removes those of processes that are gone; a live one may still be
 // creating, and its scratch file is its own.
 void RemoveLeftoverScratch(const fs::path& path) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path folder = FolderOf(path);
     const std::string prefix = path.filename().native() + ".new-";
     std::error_code error;
     std::vector<fs::path> leftovers;
@@ -266,7 +286,7 @@ std::string QueryText(sqlite3* db, const fs::path& path, std::string_view sql) {
 }
 
 void SyncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -293,15 +313,13 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
                          fmt::format("cannot create profile ({}): {}", why, path.native()));
     };
     std::error_code error;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), error);
-        if (error) {
-            fail(Reason(error));
-        }
+    const fs::path folder = FolderOf(path);
+    fs::create_directories(folder, error);
+    if (error) {
+        fail(Reason(error));
     }
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (::access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM)) {
-        fail("permission denied on its folder " + folder.native());
+    if (const std::optional<std::string> why = Refusal(folder, W_OK | X_OK)) {
+        fail(*why + " on its folder " + folder.native());
     }
     const fs::path scratch(fmt::format("{}.new-{}", path.native(), ::getpid()));
     const auto removeScratch = [&scratch] {
@@ -376,7 +394,7 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
         }
     }
     removeScratch();
-    SyncDirectory(path.parent_path());
+    SyncDirectory(folder);
 }
 
 }  // namespace
@@ -481,7 +499,7 @@ void SqlitePrefsStore::OpenExisting() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // The log may have been made by this open: its name must survive a power cut before a sync
     // of its contents can count.
-    SyncDirectory(path_.parent_path());
+    SyncDirectory(FolderOf(path_));
     syncer_ = std::make_unique<LogSyncer>(WalPath(path_), options_.vfs, options_.syncDelay);
 }
 
