@@ -81,6 +81,22 @@ std::uint64_t FloatBits(double value) {
     return bits;
 }
 
+// Binds one value's row to kUpsert: its key, kind, value as stored and checksum. The key's
+// bytes are not copied: they must stay put until the statement is stepped.
+void BindRow(sqlite3_stmt* upsert, const std::string& key, const MemoryPrefsStore::Value& value) {
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(upsert, 2, kKindInt);
+        sqlite3_bind_int(upsert, 3, *i);
+        sqlite3_bind_int64(upsert, 4, RowChecksum(key, kKindInt, IntBits(*i)));
+    } else {
+        const auto stored = static_cast<double>(std::get<float>(value));
+        sqlite3_bind_int(upsert, 2, kKindFloat);
+        sqlite3_bind_double(upsert, 3, stored);
+        sqlite3_bind_int64(upsert, 4, RowChecksum(key, kKindFloat, FloatBits(stored)));
+    }
+}
+
 // Keeps an integrity-check report readable in a one-line message.
 constexpr int kMaxReportLength = 160;
 // Bounds the search for a free name for the copy of a damaged file.
@@ -603,19 +619,15 @@ void SqlitePrefsStore::AddChecksums() {
     Execute(db_, path_, "BEGIN IMMEDIATE");
     try {
         Execute(db_, path_, kAddChecksumColumn);
-        const Statement update = Prepare(db_, path_, "UPDATE prefs SET sum = ?2 WHERE key = ?1");
+        // Every row written again as a commit writes it: the value as the game keeps it, with
+        // its checksum.
+        const Statement upsert = Prepare(db_, path_, kUpsert);
         for (const auto& [key, value] : values_.Values()) {
-            sqlite3_bind_text(update.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (const int* i = std::get_if<int>(&value)) {
-                sqlite3_bind_int64(update.get(), 2, RowChecksum(key, kKindInt, IntBits(*i)));
-            } else {
-                sqlite3_bind_int64(update.get(), 2,
-                                   RowChecksum(key, kKindFloat, FloatBits(static_cast<double>(std::get<float>(value)))));
-            }
-            if (const int rc = sqlite3_step(update.get()); rc != SQLITE_DONE) {
+            BindRow(upsert.get(), key, value);
+            if (const int rc = sqlite3_step(upsert.get()); rc != SQLITE_DONE) {
                 ThrowOpenError(db_, rc, path_, "adding the rows' checksums");
             }
-            sqlite3_reset(update.get());
+            sqlite3_reset(upsert.get());
         }
         Execute(db_, path_, fmt::format("PRAGMA user_version = {}", kFormatVersion).c_str());
         Execute(db_, path_, "COMMIT");
@@ -759,18 +771,7 @@ bool SqlitePrefsStore::WritePending() {
         return fail("begin");
     }
     for (const MemoryPrefsStore::Map::value_type* entry : pending_) {
-        const std::string& key = entry->first;
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int* i = std::get_if<int>(&entry->second)) {
-            sqlite3_bind_int(upsert_, 2, kKindInt);
-            sqlite3_bind_int(upsert_, 3, *i);
-            sqlite3_bind_int64(upsert_, 4, RowChecksum(key, kKindInt, IntBits(*i)));
-        } else {
-            const auto stored = static_cast<double>(std::get<float>(entry->second));
-            sqlite3_bind_int(upsert_, 2, kKindFloat);
-            sqlite3_bind_double(upsert_, 3, stored);
-            sqlite3_bind_int64(upsert_, 4, RowChecksum(key, kKindFloat, FloatBits(stored)));
-        }
+        BindRow(upsert_, entry->first, entry->second);
         if (!stepOnce(upsert_)) {
             return fail("write");
         }
