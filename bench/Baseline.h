@@ -19,7 +19,7 @@ inline double Median(std::vector<double> samples) {
 
 // Nanoseconds per call of `call`, over one batch of `calls`.
 template <class Call>
-double TimeBatch(int calls, Call& call) {
+double TimeBatch(int calls, Call&& call) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i) call();
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;

@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // Roughly the size of a played profile: the fixed keys plus per-story, per-item composite keys
 // (as many floats again).
@@ -183,9 +181,7 @@ private:
 // Microseconds per call of `call`, over one batch.
 template <class Call>
 double BatchMicroseconds(int calls, Call&& call) {
-    const auto start = Clock::now();
-    for (int i = 0; i < calls; ++i) call();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls;
+    return bench::TimeBatch(calls, call) / 1000.0;
 }
 
 void BM_ProfileFrameCommit(benchmark::State& state) {

@@ -81,6 +81,22 @@ std::uint64_t FloatBits(double value) {
     return bits;
 }
 
+// Binds one value's row to kUpsert: its key, kind, value as stored and checksum. The key's
+// bytes are not copied: they must stay put until the statement is stepped.
+void BindRow(sqlite3_stmt* upsert, const std::string& key, const MemoryPrefsStore::Value& value) {
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(upsert, 2, kKindInt);
+        sqlite3_bind_int(upsert, 3, *i);
+        sqlite3_bind_int64(upsert, 4, RowChecksum(key, kKindInt, IntBits(*i)));
+    } else {
+        const auto stored = static_cast<double>(std::get<float>(value));
+        sqlite3_bind_int(upsert, 2, kKindFloat);
+        sqlite3_bind_double(upsert, 3, stored);
+        sqlite3_bind_int64(upsert, 4, RowChecksum(key, kKindFloat, FloatBits(stored)));
+    }
+}
+
 // Keeps an integrity-check report readable in a one-line message.
 constexpr int kMaxReportLength = 160;
 // Bounds the search for a free name for the copy of a damaged file.
@@ -108,18 +124,38 @@ std::string Reason(const std::error_code& error) {
     return error.message();
 }
 
+// The folder a profile's files live in: its log and scratch files go beside it.
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// Why access(2) refuses `mode` on `what` for want of rights, in the words a player can act on;
+// nothing when it is granted or fails otherwise (what SQLite then meets, it reports).
+std::optional<std::string> Refusal(const fs::path& what, int mode) {
+    if (::access(what.c_str(), mode) == 0) {
+        return std::nullopt;
+    }
+    if (errno == EROFS) {
+        return "read-only file system";
+    }
+    if (errno == EACCES || errno == EPERM) {
+        return "permission denied";
+    }
+    return std::nullopt;
+}
+
 // A profile is read and written, and its folder takes the log beside it; a refusal says so with
 // the path rather than as the disk I/O error SQLite would report later.
 void CheckAccess(const fs::path& path) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    for (const auto& [what, mode] : {std::pair{&path, R_OK | W_OK}, std::pair{&folder, W_OK | X_OK}}) {
-        if (::access(what->c_str(), mode) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-            const std::string reason = errno == EROFS ? "read-only file system" : "permission denied";
-            throw PrefsError(PrefsError::Kind::Unavailable,
-                             what == &path ? fmt::format("cannot open profile ({}): {}", reason, path.native())
-                                           : fmt::format("cannot open profile ({} on its folder {}): {}", reason,
-                                                         folder.native(), path.native()));
-        }
+    const auto refuse = [&path](const std::string& why) {
+        throw PrefsError(PrefsError::Kind::Unavailable, fmt::format("cannot open profile ({}): {}", why, path.native()));
+    };
+    if (const std::optional<std::string> why = Refusal(path, R_OK | W_OK)) {
+        refuse(*why);
+    }
+    const fs::path folder = FolderOf(path);
+    if (const std::optional<std::string> why = Refusal(folder, W_OK | X_OK)) {
+        refuse(*why + " on its folder " + folder.native());
     }
 }
 
@@ -127,7 +163,7 @@ void CheckAccess(const fs::path& path) {
 // beside it). The next start removes those of processes that are gone; a live one may still be
 // creating, and its scratch file is its own.
 void RemoveLeftoverScratch(const fs::path& path) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path folder = FolderOf(path);
     const std::string prefix = path.filename().native() + ".new-";
     std::error_code error;
     std::vector<fs::path> leftovers;
@@ -266,7 +302,7 @@ std::string QueryText(sqlite3* db, const fs::path& path, std::string_view sql) {
 }
 
 void SyncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -293,15 +329,13 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
                          fmt::format("cannot create profile ({}): {}", why, path.native()));
     };
     std::error_code error;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), error);
-        if (error) {
-            fail(Reason(error));
-        }
+    const fs::path folder = FolderOf(path);
+    fs::create_directories(folder, error);
+    if (error) {
+        fail(Reason(error));
     }
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (::access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM)) {
-        fail("permission denied on its folder " + folder.native());
+    if (const std::optional<std::string> why = Refusal(folder, W_OK | X_OK)) {
+        fail(*why + " on its folder " + folder.native());
     }
     const fs::path scratch(fmt::format("{}.new-{}", path.native(), ::getpid()));
     const auto removeScratch = [&scratch] {
@@ -376,7 +410,7 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
         }
     }
     removeScratch();
-    SyncDirectory(path.parent_path());
+    SyncDirectory(folder);
 }
 
 }  // namespace
@@ -481,7 +515,7 @@ void SqlitePrefsStore::OpenExisting() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // The log may have been made by this open: its name must survive a power cut before a sync
     // of its contents can count.
-    SyncDirectory(path_.parent_path());
+    SyncDirectory(FolderOf(path_));
     syncer_ = std::make_unique<LogSyncer>(WalPath(path_), options_.vfs, options_.syncDelay);
 }
 
@@ -585,19 +619,15 @@ void SqlitePrefsStore::AddChecksums() {
     Execute(db_, path_, "BEGIN IMMEDIATE");
     try {
         Execute(db_, path_, kAddChecksumColumn);
-        const Statement update = Prepare(db_, path_, "UPDATE prefs SET sum = ?2 WHERE key = ?1");
+        // Every row written again as a commit writes it: the value as the game keeps it, with
+        // its checksum.
+        const Statement upsert = Prepare(db_, path_, kUpsert);
         for (const auto& [key, value] : values_.Values()) {
-            sqlite3_bind_text(update.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (const int* i = std::get_if<int>(&value)) {
-                sqlite3_bind_int64(update.get(), 2, RowChecksum(key, kKindInt, IntBits(*i)));
-            } else {
-                sqlite3_bind_int64(update.get(), 2,
-                                   RowChecksum(key, kKindFloat, FloatBits(static_cast<double>(std::get<float>(value)))));
-            }
-            if (const int rc = sqlite3_step(update.get()); rc != SQLITE_DONE) {
+            BindRow(upsert.get(), key, value);
+            if (const int rc = sqlite3_step(upsert.get()); rc != SQLITE_DONE) {
                 ThrowOpenError(db_, rc, path_, "adding the rows' checksums");
             }
-            sqlite3_reset(update.get());
+            sqlite3_reset(upsert.get());
         }
         Execute(db_, path_, fmt::format("PRAGMA user_version = {}", kFormatVersion).c_str());
         Execute(db_, path_, "COMMIT");
@@ -741,18 +771,7 @@ bool SqlitePrefsStore::WritePending() {
         return fail("begin");
     }
     for (const MemoryPrefsStore::Map::value_type* entry : pending_) {
-        const std::string& key = entry->first;
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int* i = std::get_if<int>(&entry->second)) {
-            sqlite3_bind_int(upsert_, 2, kKindInt);
-            sqlite3_bind_int(upsert_, 3, *i);
-            sqlite3_bind_int64(upsert_, 4, RowChecksum(key, kKindInt, IntBits(*i)));
-        } else {
-            const auto stored = static_cast<double>(std::get<float>(entry->second));
-            sqlite3_bind_int(upsert_, 2, kKindFloat);
-            sqlite3_bind_double(upsert_, 3, stored);
-            sqlite3_bind_int64(upsert_, 4, RowChecksum(key, kKindFloat, FloatBits(stored)));
-        }
+        BindRow(upsert_, entry->first, entry->second);
         if (!stepOnce(upsert_)) {
             return fail("write");
         }

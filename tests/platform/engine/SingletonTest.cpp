@@ -43,10 +43,6 @@ public:
 
 class SingletonTest : public EngineTest {
 protected:
-    SingletonTest() {
-    }
-    ~SingletonTest() override {
-    }
     void Switch(const std::string& name) {
         engine.Loader().LoadScene(name);
         engine.EndInput();

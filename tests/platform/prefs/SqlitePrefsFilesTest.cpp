@@ -2,13 +2,13 @@
 // player may not write to.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/prefs/PrefsError.h"
@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Child;
 using testing::WriteBytes;
 
 std::set<std::string> Names(const fs::path& folder) {
@@ -28,9 +29,9 @@ std::set<std::string> Names(const fs::path& folder) {
 
 // The id of a process that has ended.
 pid_t GonePid() {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
+    Child child([](int, int) {});
+    const pid_t pid = child.Pid();
+    (void)child.Wait();
     return pid;
 }
 
@@ -55,30 +56,20 @@ TEST(ProfileFiles, ScratchFilesOfAnInterruptedCreationGoAtTheNextStart) {
 // Opens the profile in a child process as a user without the rights the test took away (root
 // may write anywhere, so a root test runs the child as nobody). Returns the error's message.
 std::string OpenUnprivileged(const fs::path& path) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
+    Child child([&path](int reportFd, int) {
         std::string message = "opened";
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) message = "cannot drop root";
-        if (message == "opened") {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            message = "cannot drop root";
+        } else {
             try {
                 (void)SqlitePrefsStore::Open(path);
             } catch (const std::exception& error) {
                 message = error.what();
             }
         }
-        const auto written = ::write(pipeFds[1], message.data(), message.size());
-        ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeFds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return message;
+        Child::ReportText(reportFd, message);
+    });
+    return child.ReadText();
 }
 
 struct Refusal {

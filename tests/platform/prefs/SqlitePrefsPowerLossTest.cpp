@@ -12,7 +12,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "PowerLossVfs.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "WaitUntil.h"
 #include "platform/prefs/PrefsError.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
@@ -95,17 +95,6 @@ struct SyncPace {
     friend void PrintTo(const SyncPace& pace, std::ostream* out) { *out << pace.name; }
 };
 
-// Polls until the store's thread has synced; false if it does not within seconds.
-bool WaitForSyncBeyond(const testing::PowerLossVfs& vfs, std::size_t syncs) {
-    constexpr auto kPatience = std::chrono::seconds(10);
-    const auto until = std::chrono::steady_clock::now() + kPatience;
-    while (vfs.SyncPoints() <= syncs) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return true;
-}
-
 // Where the session plays and the profiles after each cut are rebuilt and reopened: a memory file
 // system where there is one, as the disk's own syncs play no part (the VFS keeps the record) and
 // there are hundreds of them.
@@ -156,7 +145,7 @@ TEST_P(PowerLossTest, ACutAtAnySyncKeepsEveryDurableMomentBeforeItAndNothingHalf
             if (moment.writes.size() > 1) writtenBack.emplace_back(eventsBefore, vfs.Events());
             if (moment.durable) durable.emplace_back(vfs.Events(), states.size() - 1);
             if (GetParam().waitForEachSync && moment.syncedAlone && !moment.durable) {
-                ASSERT_TRUE(WaitForSyncBeyond(vfs, syncsBefore)) << "no background sync after " << moment.name;
+                ASSERT_TRUE(testing::WaitUntil([&] { return vfs.SyncPoints() > syncsBefore; })) << "no background sync after " << moment.name;
             }
         }
     }

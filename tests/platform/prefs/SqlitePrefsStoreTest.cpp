@@ -9,12 +9,12 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FaultyVfs.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "WaitUntil.h"
 #include "platform/prefs/PrefsError.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
@@ -54,17 +54,6 @@ std::string RawQuery(const fs::path& path, const std::string& sql) {
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return result;
-}
-
-// Polls a condition that another thread makes true; false if it stays false for seconds.
-bool WaitUntil(const std::function<bool()>& condition) {
-    constexpr auto kPatience = std::chrono::seconds(10);
-    const auto until = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 class SqlitePrefsStoreTest : public ::testing::Test {
@@ -345,7 +334,7 @@ TEST_F(FaultyStorageTest, ABackgroundSyncThatFailsIsReportedAndRedoneByTheNextCo
             vfs.Fail(FaultyVfs::Fault::Sync, SQLITE_IOERR_FSYNC);
             WriteFrame(*store, 1);
             ASSERT_TRUE(store->Commit()) << "an ordinary commit does not wait for the sync";
-            ASSERT_TRUE(WaitUntil([&] { return store->HasPendingWrites(); })) << "the failed sync is never reported";
+            ASSERT_TRUE(testing::WaitUntil([&] { return store->HasPendingWrites(); })) << "the failed sync is never reported";
             EXPECT_TRUE(log.empty()) << "lines are written by the frame thread, at the next commit";
 
             if (!healedFirst) {
