@@ -90,32 +90,13 @@ std::vector<world::Solid> Arena::CollectSolids(const SceneNode& levelRoot) {
 
 namespace {
 
-// The navigation of every set of solids this engine has built a world of: a level played again,
-// or its scene loaded again, builds its mesh no more.
-class NavigationCache {
-public:
-    [[nodiscard]] world::ArenaWorld::Navigation For(const std::vector<world::Solid>& solids) {
-        for (const Entry& entry : entries_) {
-            if (entry.solids == solids) return entry.navigation;
-        }
-        entries_.push_back({solids, world::ArenaWorld::BuildNavigation(solids, EnemyNavigation())});
-        return entries_.back().navigation;
-    }
-
-private:
-    struct Entry {
-        std::vector<world::Solid> solids;
-        world::ArenaWorld::Navigation navigation;
-    };
-    std::vector<Entry> entries_;
-};
-
 // The world of the solids, on the navigation the application shares between its games if it
-// does, else on this engine's own.
+// does, else on this engine's own cache of it: a level played again, or its scene loaded again,
+// builds its mesh no more.
 std::shared_ptr<world::ArenaWorld> BuildWorld(Engine& engine, std::vector<world::Solid> solids) {
     world::ArenaLayoutCache* shared = Layouts(engine);
-    world::ArenaWorld::Navigation navigation =
-        shared != nullptr ? shared->Get(solids, EnemyNavigation()) : engine.Cache<NavigationCache>().For(solids);
+    world::ArenaLayoutCache& layouts = shared != nullptr ? *shared : engine.Cache<world::ArenaLayoutCache>();
+    world::ArenaWorld::Navigation navigation = layouts.Get(solids, EnemyNavigation());
     return std::make_shared<world::ArenaWorld>(std::move(solids), std::move(navigation));
 }
 
