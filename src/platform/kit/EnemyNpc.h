@@ -114,6 +114,9 @@ private:
     void Act(float deltaTime);
     void FollowPath(float speed, float deltaTime);
     void PlanTo(const Vec3& goal);
+    // Turns the enemy toward the point; whether it turned. Its body is posed by the caller.
+    bool TurnToward(const Vec3& point);
+    // Turns toward the point and poses its body there.
     void Face(const Vec3& point);
     void SetFeet(const Vec3& feet);
     void Shoot();
