@@ -1,14 +1,13 @@
 // The world room at the size of a level: a 40 x 40 m arena of 40 boxes and ramps holding 50
 // enemies of three body parts each. Every figure comes with a baseline timed in the same run,
-// right after it, and their ratio (counter x_baseline), so that runs on different machines
-// compare. The baseline of the ray cases is a plain loop of ray-versus-box slab tests over the
+// in batches taking turns with its own, and their ratio (counter x_baseline), so that runs on
+// different machines compare. The baseline of the ray cases is a plain loop of ray-versus-box slab tests over the
 // same boxes; the walker's and the navigation figures use one such brute-force ray as their
 // unit; the mesh builds are set against building the collision world of the same solids.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,6 +21,8 @@
 #include "platform/world/NavQuery.h"
 #include "platform/world/Solid.h"
 
+#include "Baseline.h"
+
 namespace {
 
 using platform::Vec3;
@@ -33,7 +34,6 @@ using platform::world::NavMesh;
 using platform::world::NavPoint;
 using platform::world::NavQuery;
 using platform::world::Solid;
-using Clock = std::chrono::steady_clock;
 
 // Side of the benchmarked arena, metres.
 constexpr float kArenaSide = 40.0f;
@@ -45,6 +45,8 @@ constexpr int kEnemies = 50;
 constexpr int kPartsPerEnemy = 3;
 // Precomputed queries cycled through, so that no single lucky case is measured.
 constexpr int kQueries = 256;
+// Calls of a query, and of its baseline, timed at a time.
+constexpr int kCallsPerBatch = 64;
 // Length of a shot, metres: across the arena.
 constexpr float kShotLength = 60.0f;
 // Height of the player's eyes and of an enemy's chest, metres.
@@ -144,21 +146,6 @@ std::vector<Shot> MakeShots(float side) {
     return shots;
 }
 
-// Times `op` in the benchmark loop, then `baseline` as many times, and reports both per call.
-template <class Op, class Baseline>
-void AgainstBaseline(benchmark::State& state, Op&& op, Baseline&& baseline) {
-    const auto start = Clock::now();
-    for (auto _ : state) op();
-    const double ours = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    const auto baselineStart = Clock::now();
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) baseline();
-    const double theirs = std::chrono::duration<double, std::nano>(Clock::now() - baselineStart).count();
-    const double calls = static_cast<double>(state.iterations());
-    state.counters["ns"] = ours / calls;
-    state.counters["baseline_ns"] = theirs / calls;
-    state.counters["x_baseline"] = ours / theirs;
-}
-
 // The brute-force ray over the arena's boxes, as the unit of the non-ray figures.
 auto SlabUnit(const std::vector<Bounds>& boxes, const std::vector<Shot>& shots) {
     return [&boxes, &shots, i = 0]() mutable {
@@ -219,8 +206,8 @@ void BM_WorldCastRayGeometry(benchmark::State& state) {
     const std::vector<Shot> shots = MakeShots(kArenaSide);
     int i = 0;
     int hits = 0;
-    AgainstBaseline(
-        state,
+    bench::AgainstBaseline(
+        state, kCallsPerBatch,
         [&] {
             const Shot& shot = shots[static_cast<std::size_t>(i++ % kQueries)];
             hits += world.CastRay(shot.from, shot.to, Layer::Geometry) ? 1 : 0;
@@ -245,8 +232,8 @@ void BM_WorldCastRayAfterMovingEnemies(benchmark::State& state) {
     int frame = 0;
     int bodyHits = 0;
     int baselineFrame = 0;
-    AgainstBaseline(
-        state,
+    bench::AgainstBaseline(
+        state, kCallsPerBatch,
         [&] {
             crowd.Move(world, frame);
             const Shot& shot = shots[static_cast<std::size_t>(frame++ % kQueries)];
@@ -271,8 +258,8 @@ void BM_WorldMoveEnemiesWithoutShots(benchmark::State& state) {
     std::vector<Vec3> poses(crowd.parts.size());
     int frame = 0;
     int baselineFrame = 0;
-    AgainstBaseline(
-        state, [&] { crowd.Move(world, frame++); },
+    bench::AgainstBaseline(
+        state, kCallsPerBatch, [&] { crowd.Move(world, frame++); },
         [&] {
             const Vec3 step = platform::DirectionFromAngles(static_cast<float>(baselineFrame++ % 360), 0.0f) * kFrame;
             for (std::size_t i = 0; i < poses.size(); ++i) poses[i] += step;
@@ -291,8 +278,8 @@ void BM_WorldLineClear(benchmark::State& state) {
     int i = 0;
     int j = 0;
     int clear = 0;
-    AgainstBaseline(
-        state,
+    bench::AgainstBaseline(
+        state, kCallsPerBatch,
         [&] {
             const Shot& line = lines[static_cast<std::size_t>(i++ % kQueries)];
             clear += world.LineClear(line.from, line.to) ? 1 : 0;
@@ -318,8 +305,8 @@ void BM_WorldCharacterMoverStep(benchmark::State& state) {
     Lcg random(11u);
     int frame = 0;
     Vec3 heading{};
-    AgainstBaseline(
-        state,
+    bench::AgainstBaseline(
+        state, kCallsPerBatch,
         [&] {
             if (frame++ % kFramesPerHeading == 0) {
                 heading = platform::DirectionFromAngles(random.Range(0.0f, 360.0f), 0.0f) * (kPlayerSpeed * kFrame);
@@ -358,8 +345,8 @@ void BM_WorldMoveAlongSurface(benchmark::State& state) {
     std::vector<Vec3> headings;
     for (int e = 0; e < kEnemies; ++e) headings.push_back(platform::DirectionFromAngles(random.Range(0.0f, 360.0f), 0.0f));
     int i = 0;
-    AgainstBaseline(
-        state,
+    bench::AgainstBaseline(
+        state, kCallsPerBatch,
         [&] {
             const auto e = static_cast<std::size_t>(i % kEnemies);
             if (i++ % (kEnemies * kFramesPerHeading) == 0) headings[e] = platform::DirectionFromAngles(random.Range(0.0f, 360.0f), 0.0f);
@@ -384,8 +371,8 @@ void BM_WorldFindPath(benchmark::State& state) {
     int i = 0;
     long cornerCount = 0;
     int reached = 0;
-    AgainstBaseline(
-        state,
+    bench::AgainstBaseline(
+        state, kCallsPerBatch,
         [&] {
             const auto& trip = trips[static_cast<std::size_t>(i++) % trips.size()];
             const auto path = arena.query.FindPath(trip.first, trip.second, corners);
@@ -404,8 +391,8 @@ void BM_WorldNavMeshBuild(benchmark::State& state) {
     const float side = static_cast<float>(state.range(0));
     const std::vector<Solid> solids = MakeArena(side, kSolids);
     int polygons = 0;
-    AgainstBaseline(
-        state,
+    bench::AgainstBaseline(
+        state, 1,
         [&] {
             const NavMesh mesh(solids);
             polygons = mesh.PolygonCount();

@@ -90,32 +90,13 @@ std::vector<world::Solid> Arena::CollectSolids(const SceneNode& levelRoot) {
 
 namespace {
 
-// The navigation of every set of solids this engine has built a world of: a level played again,
-// or its scene loaded again, builds its mesh no more.
-class NavigationCache {
-public:
-    [[nodiscard]] world::ArenaWorld::Navigation For(const std::vector<world::Solid>& solids) {
-        for (const Entry& entry : entries_) {
-            if (entry.solids == solids) return entry.navigation;
-        }
-        entries_.push_back({solids, world::ArenaWorld::BuildNavigation(solids, EnemyNavigation())});
-        return entries_.back().navigation;
-    }
-
-private:
-    struct Entry {
-        std::vector<world::Solid> solids;
-        world::ArenaWorld::Navigation navigation;
-    };
-    std::vector<Entry> entries_;
-};
-
 // The world of the solids, on the navigation the application shares between its games if it
-// does, else on this engine's own.
+// does, else on this engine's own cache of it: a level played again, or its scene loaded again,
+// builds its mesh no more.
 std::shared_ptr<world::ArenaWorld> BuildWorld(Engine& engine, std::vector<world::Solid> solids) {
     world::ArenaLayoutCache* shared = Layouts(engine);
-    world::ArenaWorld::Navigation navigation =
-        shared != nullptr ? shared->Get(solids, EnemyNavigation()) : engine.Cache<NavigationCache>().For(solids);
+    world::ArenaLayoutCache& layouts = shared != nullptr ? *shared : engine.Cache<world::ArenaLayoutCache>();
+    world::ArenaWorld::Navigation navigation = layouts.Get(solids, EnemyNavigation());
     return std::make_shared<world::ArenaWorld>(std::move(solids), std::move(navigation));
 }
 
@@ -247,15 +228,23 @@ void Arena::OnUpdate(float) { pathSearchesLeft_ = kPathSearchesPerFrame; }
 
 // ---------------------------------------------------------------- the fight
 
+namespace {
+// Where a cast met the arena: what the shot and the sweep both answer before naming an enemy.
+Arena::ShotHit ContactOf(const world::RayHit& hit) {
+    Arena::ShotHit contact;
+    contact.distance = hit.distance;
+    contact.point = hit.point;
+    contact.normal = hit.normal;
+    return contact;
+}
+}  // namespace
+
 std::optional<Arena::ShotHit> Arena::CastShot(const Vec3& from, const Vec3& direction, float range) {
     const Vec3 to = from + Normalized(direction) * (range > 0.0f ? range : kUnlimitedRange);
     const std::optional<world::RayHit> hit =
         World().Collision().CastRay(from, to, world::Layer::Geometry | world::Layer::Body);
     if (!hit) return std::nullopt;
-    ShotHit shot;
-    shot.distance = hit->distance;
-    shot.point = hit->point;
-    shot.normal = hit->normal;
+    ShotHit shot = ContactOf(*hit);
     if (hit->layer == world::Layer::Body && hit->owner >= 0 && static_cast<std::size_t>(hit->owner) < enemies_.size()) {
         const EnemySlot& slot = enemies_[static_cast<std::size_t>(hit->owner)];
         shot.enemy = slot.enemy.Get();
@@ -271,11 +260,7 @@ bool Arena::LineClear(const Vec3& from, const Vec3& to) { return World().Collisi
 std::optional<Arena::ShotHit> Arena::SweepSphere(const Vec3& from, const Vec3& to, float radius) {
     const std::optional<world::RayHit> hit = World().Collision().CastSphere(from, to, radius, world::Layer::Geometry);
     if (!hit) return std::nullopt;
-    ShotHit contact;
-    contact.distance = hit->distance;
-    contact.point = hit->point;
-    contact.normal = hit->normal;
-    return contact;
+    return ContactOf(*hit);
 }
 
 void Arena::Walk(Walker& walker, const Vec3& delta, float deltaTime) {

@@ -312,7 +312,8 @@ void EnemyNpc::FollowPath(float speed, float deltaTime) {
             step -= left;
             ++cornerIndex_;
         } else {
-            Face(corner);
+            // SetFeet below poses the body once, turned and moved.
+            TurnToward(corner);
             feet += (corner - feet) * (step / left);
             step = 0.0f;
         }
@@ -325,16 +326,20 @@ void EnemyNpc::FollowPath(float speed, float deltaTime) {
     }
 }
 
-void EnemyNpc::Face(const Vec3& point) {
+bool EnemyNpc::TurnToward(const Vec3& point) {
     const Vec3 toward = point - Feet();
-    if (LengthXZ(toward) < 0.01f) return;
+    if (LengthXZ(toward) < 0.01f) return false;
     const float yaw = YawOf(toward);
     // Facing a target that has not moved: nothing to turn, and nothing to tell the arena.
     const float turn = std::abs(yaw - yaw_);
-    if (std::min(turn, 360.0f - turn) < kFacingSlackDegrees) return;
+    if (std::min(turn, 360.0f - turn) < kFacingSlackDegrees) return false;
     yaw_ = yaw;
     Node().rotation.y = yaw_;
-    if (slot_ >= 0) arena_->PoseEnemy(slot_, Feet(), yaw_);
+    return true;
+}
+
+void EnemyNpc::Face(const Vec3& point) {
+    if (TurnToward(point) && slot_ >= 0) arena_->PoseEnemy(slot_, Feet(), yaw_);
 }
 
 void EnemyNpc::SetFeet(const Vec3& feet) {

@@ -9,11 +9,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/kit/Arena.h"
 #include "platform/kit/EnemyBrain.h"
 
 namespace platform {
 
-class Arena;
 class CombatSounds;
 class FpsPlayer;
 class PlayerController;
@@ -114,6 +114,9 @@ private:
     void Act(float deltaTime);
     void FollowPath(float speed, float deltaTime);
     void PlanTo(const Vec3& goal);
+    // Turns the enemy toward the point; whether it turned. Its body is posed by the caller.
+    bool TurnToward(const Vec3& point);
+    // Turns toward the point and poses its body there.
     void Face(const Vec3& point);
     void SetFeet(const Vec3& feet);
     void Shoot();
@@ -147,7 +150,7 @@ private:
     float meleeTimer_ = 0.0f;
     std::size_t patrolIndex_ = 0;
     // The path being walked: straight corners from the navigation mesh.
-    std::array<Vec3, 32> corners_{};
+    std::array<Vec3, Arena::kMaxPathCorners> corners_{};
     std::size_t cornerCount_ = 0;
     std::size_t cornerIndex_ = 0;
     Vec3 pathGoal_{};

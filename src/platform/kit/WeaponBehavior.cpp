@@ -33,8 +33,6 @@ bool WeaponBehavior::ThrowGrenade() {
     return true;
 }
 
-bool WeaponBehavior::Reaches(float distance) const { return range <= 0.0f || distance <= range; }
-
 float WeaponBehavior::FireInterval() const { return fireRate > 0.0f ? 1.0f / fireRate : 0.0f; }
 
 bool WeaponBehavior::CanReload() const { return !isGrenade && ammo > 0 && bulletsLeft < bulletsPerClip; }

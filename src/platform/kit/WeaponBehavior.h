@@ -42,8 +42,6 @@ public:
     // Throws one grenade: needs one in `ammo` and spends it. Returns whether one left.
     bool ThrowGrenade();
 
-    // Whether a hit at `distance` lies within the weapon's range.
-    [[nodiscard]] bool Reaches(float distance) const;
     // Seconds between two rounds: the inverse of the fire rate.
     [[nodiscard]] float FireInterval() const;
     // Whether a reload would move any rounds.

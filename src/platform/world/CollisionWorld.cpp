@@ -61,20 +61,17 @@ btDefaultCollisionConstructionInfo SmallPools() {
     return info;
 }
 
-// The nearest hit of a ray among the layers of the mask.
-struct NearestRay final : btCollisionWorld::ClosestRayResultCallback {
-    NearestRay(const btVector3& from, const btVector3& to, LayerMask mask) : ClosestRayResultCallback(from, to) {
-        m_collisionFilterGroup = kAllFilterBits;
-        m_collisionFilterMask = FilterBits(mask);
-    }
-};
+// Every query's callback: it belongs to every group, and the filter bits of the layers it asks
+// for are its mask.
+template <class Callback>
+void AskFor(Callback& callback, int filterMask) {
+    callback.m_collisionFilterGroup = kAllFilterBits;
+    callback.m_collisionFilterMask = filterMask;
+}
 
 // Stops at the first hit: sight only asks whether anything is in the way.
 struct AnyRayHit final : btCollisionWorld::RayResultCallback {
-    explicit AnyRayHit(LayerMask mask) {
-        m_collisionFilterGroup = kAllFilterBits;
-        m_collisionFilterMask = FilterBits(mask);
-    }
+    explicit AnyRayHit(int filterMask) { AskFor(*this, filterMask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
         m_collisionObject = result.m_collisionObject;
         m_closestHitFraction = 0;  // every later candidate is culled
@@ -82,18 +79,8 @@ struct AnyRayHit final : btCollisionWorld::RayResultCallback {
     }
 };
 
-struct NearestSweep final : btCollisionWorld::ClosestConvexResultCallback {
-    NearestSweep(const btVector3& from, const btVector3& to, LayerMask mask) : ClosestConvexResultCallback(from, to) {
-        m_collisionFilterGroup = kAllFilterBits;
-        m_collisionFilterMask = FilterBits(mask);
-    }
-};
-
 struct Penetration final : btCollisionWorld::ContactResultCallback {
-    explicit Penetration(LayerMask mask) {
-        m_collisionFilterGroup = kAllFilterBits;
-        m_collisionFilterMask = FilterBits(mask);
-    }
+    explicit Penetration(int filterMask) { AskFor(*this, filterMask); }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !found && ContactResultCallback::needsCollision(proxy);
     }
@@ -252,8 +239,8 @@ struct CollisionWorld::Impl {
         Refresh(layers);
         const btTransform start(btQuaternion::getIdentity(), ToBullet(from));
         const btTransform end(btQuaternion::getIdentity(), ToBullet(to));
-        NearestSweep result(start.getOrigin(), end.getOrigin(), layers);
-        result.m_collisionFilterMask = SweepMask(layers);
+        btCollisionWorld::ClosestConvexResultCallback result(start.getOrigin(), end.getOrigin());
+        AskFor(result, SweepMask(layers));
         world.convexSweepTest(&shape, start, end, result);
         if (!result.hasHit()) return std::nullopt;
         return HitOn(result.m_hitCollisionObject, result.m_closestHitFraction, length, result.m_hitPointWorld,
@@ -349,7 +336,8 @@ std::optional<RayHit> CollisionWorld::CastRay(Vec3 from, Vec3 to, LayerMask laye
     const float length = Distance(from, to);
     if (!(length > 0.0f) || layers.Empty()) return std::nullopt;
     impl_->Refresh(layers);
-    NearestRay result(ToBullet(from), ToBullet(to), layers);
+    btCollisionWorld::ClosestRayResultCallback result(ToBullet(from), ToBullet(to));
+    AskFor(result, FilterBits(layers));
     impl_->world.rayTest(result.m_rayFromWorld, result.m_rayToWorld, result);
     if (!result.hasHit()) return std::nullopt;
     return impl_->HitOn(result.m_collisionObject, result.m_closestHitFraction, length, result.m_hitPointWorld,
@@ -360,7 +348,7 @@ bool CollisionWorld::LineClear(Vec3 from, Vec3 to) const {
     CheckPoint("sight line start", from);
     CheckPoint("sight line end", to);
     if (!(Distance(from, to) > 0.0f)) return true;
-    AnyRayHit result(Layer::Geometry);
+    AnyRayHit result(FilterBits(Layer::Geometry));
     impl_->world.rayTest(ToBullet(from), ToBullet(to), result);
     return !result.hasHit();
 }
@@ -394,8 +382,7 @@ bool CollisionWorld::CapsuleOverlaps(Vec3 feet, float radius, float height, Laye
     btCollisionObject probe;
     probe.setCollisionShape(&capsule);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(feet + Vec3{0.0f, height * 0.5f, 0.0f})));
-    Penetration result(layers);
-    result.m_collisionFilterMask = impl_->SweepMask(layers);
+    Penetration result(impl_->SweepMask(layers));
     impl_->world.contactTest(&probe, result);
     return result.found;
 }
