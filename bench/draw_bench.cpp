@@ -5,19 +5,17 @@
 // run, as a ratio: the same level's frame stepped but not drawn.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
+#include "Baseline.h"
+#include "FirstLevel.h"
 #include "app/window/AssetFolders.h"
 #include "app/window/GlDevice.h"
 #include "app/window/OffscreenShot.h"
 #include "app/window/SdlSession.h"
-#include "level/GameController.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
-#include "play/GameApp.h"
 #include "profile/StaticKey.h"
 #include "support/CrowdedLevel.h"
 
@@ -25,37 +23,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Enemies in the drawn level, frames before measuring (they notice the player and close in),
-// and the picture's size.
+// Enemies in the drawn level, and the picture's size.
 constexpr int kEnemies = 50;
-constexpr int kWarmUpFrames = 300;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-std::unique_ptr<GameApp> StartLevel() {
-    GameApp::Options options;
-    options.freshProfile = true;
-    options.contentDir = testsupport::ContentWithCrowdedLevel(kEnemies, true);
-    auto app = std::make_unique<GameApp>(std::move(options));
-    app->Start();
-    app->Prefs().SetInt(StaticKey::AcceptPolicy, 1);
-    app->Prefs().SetInt(StaticKey::LastStoryIndex, 0);
-    app->Prefs().SetInt(StaticKey::LevelToPlay, 1);
-    platform::Engine& engine = app->GetEngine();
-    engine.Loader().LoadScene("Chapter1");
-    engine.EndInput();
-    platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
-    player.maximumHitPoints = 1e9f;
-    player.hitPoints = 1e9f;
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.Frame();
-    if (auto* controller = engine.FindComponent<GameController>()) controller->levelTime = 1e9f;
-    return app;
-}
-
-double Median(std::vector<double>& samples) {
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
-    return samples[samples.size() / 2];
-}
 
 // Frames stepped and drawn (the GL waited for to the last pixel), then as many frames of the
 // same level stepped alone: medians of both.
@@ -63,7 +34,7 @@ void BM_DrawnLevelFrame50Enemies(benchmark::State& state) {
     const bool high = state.range(0) != 0;
     SdlSession session(SdlSession::Output::Offscreen);
     auto device = GlDevice::Offscreen();
-    auto app = StartLevel();
+    auto app = bench::StartFight(testsupport::ContentWithCrowdedLevel(kEnemies, true));
     platform::Engine& engine = app->GetEngine();
     if (platform::FpsRig::LevelEnemies(engine).size() != static_cast<std::size_t>(kEnemies)) {
         state.SkipWithError("the level does not hold the expected enemies");
@@ -86,8 +57,8 @@ void BM_DrawnLevelFrame50Enemies(benchmark::State& state) {
         engine.Frame();
         stepped.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    const double median = Median(drawn);
-    const double baseline = Median(stepped);
+    const double median = bench::Median(drawn);
+    const double baseline = bench::Median(stepped);
     state.counters["median_ms"] = median;
     state.counters["baseline_median_ms"] = baseline;
     state.counters["x_baseline"] = median / baseline;

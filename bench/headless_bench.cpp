@@ -9,20 +9,14 @@
 
 #include "BareLoop.h"
 #include "Baseline.h"
-#include "level/GameController.h"
-#include "platform/kit/EnemyBrain.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsPlayer.h"
+#include "FirstLevel.h"
 #include "platform/kit/FpsRig.h"
 #include "play/GameApp.h"
-#include "profile/StaticKey.h"
 
 namespace {
 
-// Frames run before measuring: the menu settles; the level's enemies notice the player and
-// take up the fight.
+// Frames run before measuring the menu: it settles.
 constexpr int kMenuWarmUpFrames = 120;
-constexpr int kLevelWarmUpFrames = 300;
 // Frames in one timed batch.
 constexpr int kFramesPerBatch = 64;
 // The goals, as the time of one frame: 10^6 and 5 x 10^5 frames a second.
@@ -39,16 +33,6 @@ private:
     long& total_;
     unsigned char body_[160]{};
 };
-
-std::unique_ptr<GameApp> StartGame() {
-    GameApp::Options options;
-    options.freshProfile = true;
-    options.contentDir = GameApp::DefaultContentDir();
-    auto app = std::make_unique<GameApp>(std::move(options));
-    app->Start();
-    app->Prefs().SetInt(StaticKey::AcceptPolicy, 1);
-    return app;
-}
 
 // Times the game's frames against the bare loop over as many steps, and reports both with the
 // goal.
@@ -71,7 +55,7 @@ void AgainstBareLoop(benchmark::State& state, platform::Engine& engine, double g
 }
 
 void BM_HeadlessMenuFrame(benchmark::State& state) {
-    auto app = StartGame();
+    auto app = bench::StartGame(GameApp::DefaultContentDir());
     platform::Engine& engine = app->GetEngine();
     engine.Loader().LoadScene("Menu");
     engine.EndInput();
@@ -87,30 +71,14 @@ void BM_HeadlessMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_HeadlessMenuFrame);
 
 void BM_HeadlessLevel1Frame(benchmark::State& state) {
-    auto app = StartGame();
-    app->Prefs().SetInt(StaticKey::LastStoryIndex, 0);
-    app->Prefs().SetInt(StaticKey::LevelToPlay, 1);
+    // The player cannot die and the countdown never ends: the fight goes on while it is timed.
+    auto app = bench::StartFight(GameApp::DefaultContentDir());
     platform::Engine& engine = app->GetEngine();
-    engine.Loader().LoadScene("Chapter1");
-    engine.EndInput();
-    // The player cannot die and the countdown (set by the level's first frame) never ends: the
-    // fight goes on while it is timed.
-    platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
-    player.maximumHitPoints = 1e9f;
-    player.hitPoints = 1e9f;
-    for (int i = 0; i < kLevelWarmUpFrames; ++i) engine.Frame();
-    if (auto* controller = engine.FindComponent<GameController>()) controller->levelTime = 1e9f;
     AgainstBareLoop(state, engine, kLevelGoalNs);
     if (engine.Clock().TimeScale() != 1.0f) state.SkipWithError("the level stopped while it was timed");
-    int fighting = 0;
     const auto& enemies = platform::FpsRig::LevelEnemies(engine);
-    for (const platform::EnemyNpc* enemy : enemies) {
-        const platform::EnemyState s = enemy->State();
-        fighting += s == platform::EnemyState::Chase || s == platform::EnemyState::Attack ||
-                    s == platform::EnemyState::Melee || s == platform::EnemyState::Cover;
-    }
     state.counters["enemies"] = static_cast<double>(enemies.size());
-    state.counters["fighting"] = fighting;
+    state.counters["fighting"] = bench::Fighting(enemies);
     state.SetLabel("baseline: a plain loop of as many virtual calls; goal: 5 x 10^5 frames/s (x_goal <= 1)");
 }
 BENCHMARK(BM_HeadlessLevel1Frame);

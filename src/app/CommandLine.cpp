@@ -20,9 +20,11 @@ std::unique_ptr<Recorder> RecordIfAsked(GameApp& app, const CommonOptions& optio
     return options.record.empty() ? nullptr : std::make_unique<Recorder>(app, options.record, from);
 }
 
-std::filesystem::path ContentDir(const CommonOptions& options) {
-    return options.content.empty() ? GameApp::DefaultContentDir() : std::filesystem::path(options.content);
+std::filesystem::path ContentDir(const std::string& content) {
+    return content.empty() ? GameApp::DefaultContentDir() : std::filesystem::path(content);
 }
+
+std::filesystem::path ContentDir(const CommonOptions& options) { return ContentDir(options.content); }
 
 std::unique_ptr<GameApp> MakeGame(const CommonOptions& options, std::unique_ptr<platform::SoundBackend> soundBackend) {
     GameApp::Options appOptions;
@@ -86,9 +88,7 @@ CLI::App* AddReplayCommand(CLI::App& cli, ReplayOptions& options) {
 
 int Replay(const ReplayOptions& options, std::unique_ptr<platform::SoundBackend> sound, const ReplayFront& front) {
     const Recording recording = Recording::Read(options.file);
-    CommonOptions common;
-    common.content = options.content;
-    const std::filesystem::path content = ContentDir(common);
+    const std::filesystem::path content = ContentDir(options.content);
     Replayer::CheckContent(recording, content);
     GameApp::Options appOptions = Replayer::GameFor(recording, content);
     if (sound) appOptions.soundBackend = std::move(sound);

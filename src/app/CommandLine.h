@@ -27,6 +27,8 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options);
 void AddRecordOption(CLI::App& command, CommonOptions& options);
 // A recorder of the game, made before it starts, when the options name a file.
 [[nodiscard]] std::unique_ptr<Recorder> RecordIfAsked(GameApp& app, const CommonOptions& options, const char* from);
+// The content folder a --content option names; the shipped content when it names none.
+[[nodiscard]] std::filesystem::path ContentDir(const std::string& content);
 [[nodiscard]] std::filesystem::path ContentDir(const CommonOptions& options);
 
 // The game wired but not started, so a front end can put its services in first.

@@ -25,9 +25,7 @@ namespace {
 // Plays the campaigns, writes the tables and the report; 0 when all is written, 4 when the
 // plots could not be drawn.
 int Sim(SimOptions options, const std::string& content) {
-    CommonOptions common;
-    common.content = content;
-    options.campaign.contentDir = ContentDir(common);
+    options.campaign.contentDir = ContentDir(content);
     options.progress = &std::cerr;
     const SimResult result = Simulate(options);
     WriteTables(result, options.out);

@@ -35,9 +35,7 @@ int Play(const CommonOptions& options) {
 int ReplayInWindow(const ReplayOptions& options) {
     if (!options.window) return Replay(options);
     SdlSession session(SdlSession::Output::Display);
-    CommonOptions common;
-    common.content = options.content;
-    const AssetFolders assets = AssetFolders::For(ContentDir(common));
+    const AssetFolders assets = AssetFolders::For(ContentDir(options.content));
     return Replay(options, std::make_unique<platform::SdlMixerBackend>(assets.sounds),
                   [](GameApp& app, Replayer& replayer, const std::filesystem::path& content) {
                       ReplayWindow::Run(app, replayer, AssetFolders::For(content));

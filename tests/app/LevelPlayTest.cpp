@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ViewProbe.h"
 #include "WindowHarness.h"
 #include "app/window/CombatFeedback.h"
-#include "app/window/FirstPersonView.h"
 #include "app/window/LevelRig.h"
 #include "app/window/TouchControls.h"
 #include "level/GameController.h"
@@ -38,9 +37,6 @@ using platform::Vec3;
 constexpr int kOpenEnemy = 0;
 constexpr int kCoveredEnemy = 2;
 constexpr int kPistolSlot = 4;
-// A point just below the crosshair, clear of the HUD.
-constexpr int kProbeX = 640;
-constexpr int kProbeY = 400;
 
 // The level being played, its enemies noticing the player but never acting (unless told to).
 struct Level {
@@ -68,13 +64,7 @@ struct Level {
         return CombatFeedback::WhatShows(h.Engine(), *LevelRig::Find(h.Engine()));
     }
     // Turns the view so that the probe pixel sees `target`.
-    void Sight(const Vec3& target) const {
-        const double halfHeight = CanvasLayout::kHeight / 2.0;
-        const double focal = halfHeight / std::tan(FirstPersonView::kFieldOfViewDegrees * std::numbers::pi / 360.0);
-        const double below = std::atan((kProbeY - halfHeight) / focal) * 180.0 / std::numbers::pi;
-        const Vec3 toward = target - Controller().Eye();
-        Controller().LookAt(platform::YawOf(toward), platform::PitchOf(toward) + static_cast<float>(below));
-    }
+    void Sight(const Vec3& target) const { SightProbeAt(Controller(), target); }
     void Finger(Uint32 type, SDL_FingerID id, float canvasX, float canvasY) const {
         SDL_Event event{};
         event.type = type;
@@ -86,31 +76,6 @@ struct Level {
     Harness& h;
 };
 
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-Rgb PixelAt(SDL_Surface& surface, int x, int y) {
-    const auto* row = static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
-    Uint8 r = 0;
-    Uint8 g = 0;
-    Uint8 b = 0;
-    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface.format, &r, &g, &b);
-    return {r, g, b};
-}
-Rgb ToRgb(const platform::Color& c) {
-    return {static_cast<int>(std::lround(c.r * 255.0f)), static_cast<int>(std::lround(c.g * 255.0f)),
-            static_cast<int>(std::lround(c.b * 255.0f))};
-}
-// How far the pixel is from the colour under some uniform light.
-float LitDistance(const Rgb& pixel, const Rgb& colour) {
-    const float dot = static_cast<float>(pixel.r * colour.r + pixel.g * colour.g + pixel.b * colour.b);
-    const float norm = static_cast<float>(colour.r * colour.r + colour.g * colour.g + colour.b * colour.b);
-    const float k = norm > 0.0f ? dot / norm : 0.0f;
-    return std::max({std::abs(pixel.r - k * colour.r), std::abs(pixel.g - k * colour.g), std::abs(pixel.b - k * colour.b)});
-}
 
 TEST(LevelPlayTest, EscapeAndPPauseThroughThePauseButtonAndResumeOnThePauseScreen) {
     struct Case {

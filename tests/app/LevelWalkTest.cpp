@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ViewProbe.h"
 #include "WindowHarness.h"
 #include "app/window/FirstPersonView.h"
 #include "app/window/LevelControls.h"
@@ -35,9 +35,6 @@ constexpr int kOpenEnemy = 0;
 constexpr int kCoveredEnemy = 2;
 constexpr int kRifleSlot = 2;
 constexpr int kPistolSlot = 4;
-// A point just below the crosshair: the view there, clear of the HUD's crosshair sprite.
-constexpr int kProbeX = 640;
-constexpr int kProbeY = 400;
 
 // The level being played, brought up as the story screen would: chapter 1, level 1, consent
 // accepted. Its enemies notice the player but never act, so that aims and pictures hold still.
@@ -69,13 +66,7 @@ struct Level {
     void StandAt(const Vec3& feet) const { platform::FpsRig::FindPlayer(Engine()).position = feet; }
 
     // Turns the view so that the probe pixel sees `target`.
-    void Sight(const Vec3& target) const {
-        const double halfHeight = CanvasLayout::kHeight / 2.0;
-        const double focal = halfHeight / std::tan(FirstPersonView::kFieldOfViewDegrees * std::numbers::pi / 360.0);
-        const double below = std::atan((kProbeY - halfHeight) / focal) * 180.0 / std::numbers::pi;
-        const Vec3 toward = target - Controller().Eye();
-        Controller().LookAt(platform::YawOf(toward), platform::PitchOf(toward) + static_cast<float>(below));
-    }
+    void Sight(const Vec3& target) const { SightProbeAt(Controller(), target); }
 
     void Trigger(bool down) const {
         SDL_Event event{};
@@ -100,31 +91,6 @@ float AngleBetween(float a, float b) {
     return std::min(d, 360.0f - d);
 }
 
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-Rgb ToRgb(const platform::Color& c) {
-    return {static_cast<int>(std::lround(c.r * 255.0f)), static_cast<int>(std::lround(c.g * 255.0f)),
-            static_cast<int>(std::lround(c.b * 255.0f))};
-}
-Rgb PixelAt(SDL_Surface& surface, int x, int y) {
-    const auto* row = static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
-    Uint8 r = 0;
-    Uint8 g = 0;
-    Uint8 b = 0;
-    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface.format, &r, &g, &b);
-    return {r, g, b};
-}
-// How far the pixel is from the colour under some uniform light (the largest channel error at
-// the best-fitting brightness).
-float LitDistance(const Rgb& pixel, const Rgb& colour) {
-    const float dot = static_cast<float>(pixel.r * colour.r + pixel.g * colour.g + pixel.b * colour.b);
-    const float norm = static_cast<float>(colour.r * colour.r + colour.g * colour.g + colour.b * colour.b);
-    const float k = norm > 0.0f ? dot / norm : 0.0f;
-    return std::max({std::abs(pixel.r - k * colour.r), std::abs(pixel.g - k * colour.g), std::abs(pixel.b - k * colour.b)});
-}
 float PlainDistance(const Rgb& a, const Rgb& b) {
     return static_cast<float>(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}));
 }

@@ -55,19 +55,23 @@ std::vector<std::string> MenuScreenFields(Harness& h) {
     return fields;
 }
 
+// Of the menu's screens, `screenField`'s alone shown.
+void ShowOnlyMenuScreen(Harness& h, const std::string& screenField) {
+    const auto* type = h.app->Registry().FindComponent("Menu");
+    platform::Component* menu = h.app->Registry().LiveComponent(h.Engine(), "Menu");
+    ASSERT_NE(menu, nullptr);
+    for (const auto& field : MenuScreenFields(h)) {
+        type->FindField(field)->node(menu, std::nullopt)->SetActive(field == screenField);
+    }
+    h.Engine().EndInput();
+}
+
 // Brings the case's state up: the scene, consent accepted so the scene's own screens are
 // reachable, and for a menu screen, that screen alone of the menu's screens shown.
 void Establish(Harness& h, const ScreenCase& c) {
     h.AcceptConsent();
     h.Show(c.scene);
-    if (c.screenField.empty()) return;
-    const auto* type = h.app->Registry().FindComponent("Menu");
-    platform::Component* menu = h.app->Registry().LiveComponent(h.Engine(), "Menu");
-    ASSERT_NE(menu, nullptr);
-    for (const auto& field : MenuScreenFields(h)) {
-        type->FindField(field)->node(menu, std::nullopt)->SetActive(field == c.screenField);
-    }
-    h.Engine().EndInput();
+    if (!c.screenField.empty()) ShowOnlyMenuScreen(h, c.screenField);
 }
 
 // As Establish, but a menu screen is opened by the menu's own handler for it where it has one
@@ -86,7 +90,7 @@ void EstablishAsTheMenuDoes(Harness& h, const ScreenCase& c) {
         h.Engine().EndInput();
         return;
     }
-    Establish(h, c);
+    ShowOnlyMenuScreen(h, c.screenField);
 }
 
 std::vector<ScreenCase> AllCases() {

@@ -48,23 +48,9 @@ constexpr float kGunFar = 5.0f;
 // Full-screen triangle of the sky, in clip space.
 constexpr float kSkyCorners[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
 
-// A face of a solid in its own frame: corner signs of the half extents (a triangle repeats its
-// last corner) and the outward normal.
-struct LocalFace {
-    std::array<Vec3, 4> signs;
-    Vec3 normal;
-};
-constexpr std::array<LocalFace, 6> kBoxFaces{{
-    {{{{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}}, {0, 1, 0}},
-    {{{{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}}}, {0, -1, 0}},
-    {{{{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}}}, {1, 0, 0}},
-    {{{{-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}}}, {-1, 0, 0}},
-    {{{{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}}}, {0, 0, 1}},
-    {{{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}}}, {0, 0, -1}},
-}};
 // A ramp rises along its own +z; its slope's normal depends on the box's proportions and is
 // worked out where the faces are built (left zero here).
-constexpr std::array<LocalFace, 5> kRampFaces{{
+constexpr std::array<WorldVertices::BoxFace, 5> kRampFaces{{
     {{{{-1, -1, -1}, {1, -1, -1}, {1, 1, 1}, {-1, 1, 1}}}, {0, 0, 0}},
     {{{{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}}}, {0, -1, 0}},
     {{{{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}}}, {0, 0, 1}},
@@ -126,8 +112,9 @@ void FirstPersonView::RefreshArena(platform::Engine& engine, platform::Arena* ar
         const SurfaceLooks::Surface surface = material != nullptr ? looks_.Of(*material) : SurfaceLooks::Surface{};
         const Vec3 half = solid.size * 0.5f;
         const bool box = solid.shape == platform::world::Solid::Shape::Box;
-        const std::span<const LocalFace> faces = box ? std::span<const LocalFace>(kBoxFaces) : std::span<const LocalFace>(kRampFaces);
-        for (const LocalFace& local : faces) {
+        using Face = WorldVertices::BoxFace;
+        const std::span<const Face> faces = box ? std::span<const Face>(WorldVertices::kBoxFaces) : std::span<const Face>(kRampFaces);
+        for (const Face& local : faces) {
             Vec3 normal = local.normal;
             if (normal == Vec3{}) normal = platform::Normalized({0.0f, solid.size.z, -solid.size.y});  // the slope
             const Vec3 worldNormal = platform::Normalized(platform::world::ToWorld(solid, normal) - solid.center);

@@ -16,6 +16,13 @@ namespace {
 void Record(platform::Engine& engine, const std::string& line) {
     if (Recorder* recorder = Recorder::Of(engine)) recorder->Input(line);
 }
+
+// Takes the gun of `slot` in hand, heard by the recording when it was taken.
+bool Switch(platform::Engine& engine, const LevelRig& rig, int slot) {
+    if (!rig.controller->SwitchTo(slot)) return false;
+    Record(engine, "kit switch " + std::to_string(slot));
+    return true;
+}
 }  // namespace
 
 bool LevelControls::Playing() const {
@@ -29,7 +36,7 @@ template <class F>
 void LevelControls::Act(const char* what, F&& action) {
     const auto rig = LevelRig::Find(engine_);
     if (!rig) return;
-    engine_.Guarded(what, [&] { action(*rig->controller); });
+    engine_.Guarded(what, [&] { action(*rig); });
     engine_.EndInput();
 }
 
@@ -58,8 +65,8 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
             if (!down || event.key.repeat != 0) return false;
             switch (event.key.keysym.sym) {
                 case SDLK_r: Reload(); return true;
-                case SDLK_1: Act("switch", [this](platform::PlayerController& c) { if (c.SwitchTo(c.primarySlot)) Record(engine_, "kit switch " + std::to_string(c.primarySlot)); }); return true;
-                case SDLK_2: Act("switch", [this](platform::PlayerController& c) { if (c.SwitchTo(c.secondarySlot)) Record(engine_, "kit switch " + std::to_string(c.secondarySlot)); }); return true;
+                case SDLK_1: Act("switch", [this](const LevelRig& rig) { Switch(engine_, rig, rig.controller->primarySlot); }); return true;
+                case SDLK_2: Act("switch", [this](const LevelRig& rig) { Switch(engine_, rig, rig.controller->secondarySlot); }); return true;
                 case SDLK_g: ThrowGrenade(); return true;
                 default: return false;
             }
@@ -70,28 +77,23 @@ bool LevelControls::HandleEvent(const SDL_Event& event) {
 
 // The keys and the touch buttons act through these, so a recording hears both alike.
 void LevelControls::Reload() {
-    Act("reload", [this](platform::PlayerController& c) {
+    Act("reload", [this](const LevelRig& rig) {
         Record(engine_, "kit reload");
-        c.Reload();
+        rig.controller->Reload();
     });
 }
 
 void LevelControls::ThrowGrenade() {
-    Act("grenade", [this](platform::PlayerController& c) {
-        if (c.ThrowGrenade()) Record(engine_, "kit grenade");
+    Act("grenade", [this](const LevelRig& rig) {
+        if (rig.controller->ThrowGrenade()) Record(engine_, "kit grenade");
     });
 }
 
 void LevelControls::SwitchGun() {
-    Act("switch", [this](platform::PlayerController& c) {
-        const auto rig = LevelRig::Find(engine_);
-        const int inHand = rig ? rig->weapons->currentWeapon : c.primarySlot;
-        const int to = inHand == c.primarySlot ? c.secondarySlot : c.primarySlot;
-        if (c.SwitchTo(to)) {
-            Record(engine_, "kit switch " + std::to_string(to));
-        } else if (to != c.primarySlot && c.SwitchTo(c.primarySlot)) {
-            Record(engine_, "kit switch " + std::to_string(c.primarySlot));
-        }
+    Act("switch", [this](const LevelRig& rig) {
+        const platform::PlayerController& c = *rig.controller;
+        const int to = rig.weapons->currentWeapon == c.primarySlot ? c.secondarySlot : c.primarySlot;
+        if (!Switch(engine_, rig, to) && to != c.primarySlot) Switch(engine_, rig, c.primarySlot);
     });
 }
 

@@ -5,6 +5,20 @@
 namespace {
 float Cos(float degrees) { return static_cast<float>(std::cos(platform::Radians(degrees))); }
 float Sin(float degrees) { return static_cast<float>(std::sin(platform::Radians(degrees))); }
+
+// The turn in the plane of two axes (0 x, 1 y, 2 z) that takes axis `from` toward axis `to`:
+// x to y about z, y to z about x, z to x about y; the third axis stays.
+Mat4 Turn(float degrees, int from, int to) {
+    Mat4 r;
+    const float c = Cos(degrees);
+    const float s = Sin(degrees);
+    const auto at = [](int column, int row) { return static_cast<std::size_t>(column * 4 + row); };
+    r.m[at(from, from)] = c;
+    r.m[at(from, to)] = s;
+    r.m[at(to, from)] = -s;
+    r.m[at(to, to)] = c;
+    return r;
+}
 }  // namespace
 
 Mat4 Mat4::Translation(const platform::Vec3& by) {
@@ -15,38 +29,9 @@ Mat4 Mat4::Translation(const platform::Vec3& by) {
     return t;
 }
 
-Mat4 Mat4::RotationX(float degrees) {
-    Mat4 r;
-    const float c = Cos(degrees);
-    const float s = Sin(degrees);
-    r.m[5] = c;
-    r.m[6] = s;
-    r.m[9] = -s;
-    r.m[10] = c;
-    return r;
-}
-
-Mat4 Mat4::RotationY(float degrees) {
-    Mat4 r;
-    const float c = Cos(degrees);
-    const float s = Sin(degrees);
-    r.m[0] = c;
-    r.m[2] = -s;
-    r.m[8] = s;
-    r.m[10] = c;
-    return r;
-}
-
-Mat4 Mat4::RotationZ(float degrees) {
-    Mat4 r;
-    const float c = Cos(degrees);
-    const float s = Sin(degrees);
-    r.m[0] = c;
-    r.m[1] = s;
-    r.m[4] = -s;
-    r.m[5] = c;
-    return r;
-}
+Mat4 Mat4::RotationX(float degrees) { return Turn(degrees, 1, 2); }
+Mat4 Mat4::RotationY(float degrees) { return Turn(degrees, 2, 0); }
+Mat4 Mat4::RotationZ(float degrees) { return Turn(degrees, 0, 1); }
 
 Mat4 Mat4::Scale(const platform::Vec3& by) {
     Mat4 s;

@@ -7,19 +7,6 @@
 namespace {
 using platform::Vec3;
 
-// Faces of a unit box: corner signs round each face and its outward normal.
-struct BoxFace {
-    std::array<Vec3, 4> signs;
-    Vec3 normal;
-};
-constexpr std::array<BoxFace, 6> kBoxFaces{{
-    {{{{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}}, {0, 1, 0}},
-    {{{{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}}}, {0, -1, 0}},
-    {{{{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}}}, {1, 0, 0}},
-    {{{{-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}}}, {-1, 0, 0}},
-    {{{{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}}}, {0, 0, 1}},
-    {{{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}}}, {0, 0, -1}},
-}};
 // A face this upright or less takes its pattern across the ground.
 constexpr float kFlatFace = 0.7f;
 }  // namespace

@@ -19,6 +19,21 @@ public:
         int pattern = 0;
         float glow = 0.0f;
     };
+    // A face of a solid in its own frame: the signs of the half size at its corners, in order
+    // round it (a triangle repeats its last corner), and its outward normal.
+    struct BoxFace {
+        std::array<platform::Vec3, 4> signs;
+        platform::Vec3 normal;
+    };
+    // The six faces of a box: Box's, and the view's for the arena's boxes.
+    static constexpr std::array<BoxFace, 6> kBoxFaces{{
+        {{{{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}}, {0, 1, 0}},
+        {{{{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}}}, {0, -1, 0}},
+        {{{{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}}}, {1, 0, 0}},
+        {{{{-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}}}, {-1, 0, 0}},
+        {{{{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}}}, {0, 0, 1}},
+        {{{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}}}, {0, 0, -1}},
+    }};
 
     void Clear() { floats_.clear(); }
     [[nodiscard]] std::span<const float> Floats() const { return floats_; }

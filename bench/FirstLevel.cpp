@@ -1,0 +1,53 @@
+#include "FirstLevel.h"
+
+#include "level/GameController.h"
+#include "platform/kit/EnemyBrain.h"
+#include "platform/kit/EnemyNpc.h"
+#include "platform/kit/FpsPlayer.h"
+#include "platform/kit/FpsRig.h"
+#include "profile/StaticKey.h"
+
+namespace bench {
+
+std::unique_ptr<GameApp> StartGame(const std::filesystem::path& content) {
+    GameApp::Options options;
+    options.freshProfile = true;
+    options.contentDir = content;
+    auto app = std::make_unique<GameApp>(std::move(options));
+    app->Start();
+    app->Prefs().SetInt(StaticKey::AcceptPolicy, 1);
+    return app;
+}
+
+void EnterFirstLevel(GameApp& app) {
+    app.Prefs().SetInt(StaticKey::LastStoryIndex, 0);
+    app.Prefs().SetInt(StaticKey::LevelToPlay, 1);
+    platform::Engine& engine = app.GetEngine();
+    engine.Loader().LoadScene("Chapter1");
+    engine.EndInput();
+    platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
+    player.maximumHitPoints = 1e9f;
+    player.hitPoints = 1e9f;
+}
+
+std::unique_ptr<GameApp> StartFight(const std::filesystem::path& content) {
+    auto app = StartGame(content);
+    EnterFirstLevel(*app);
+    platform::Engine& engine = app->GetEngine();
+    for (int i = 0; i < kFightWarmUpFrames; ++i) engine.Frame();
+    // The countdown is set by the level's first frame: pushed out of reach after it.
+    if (auto* controller = engine.FindComponent<GameController>()) controller->levelTime = 1e9f;
+    return app;
+}
+
+int Fighting(const std::vector<platform::EnemyNpc*>& enemies) {
+    int fighting = 0;
+    for (const platform::EnemyNpc* enemy : enemies) {
+        const platform::EnemyState s = enemy->State();
+        fighting += s == platform::EnemyState::Chase || s == platform::EnemyState::Attack ||
+                    s == platform::EnemyState::Melee || s == platform::EnemyState::Cover;
+    }
+    return fighting;
+}
+
+}  // namespace bench
