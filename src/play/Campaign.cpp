@@ -43,14 +43,6 @@ constexpr std::uint64_t kBotStream = 2;
 constexpr std::uint64_t kMenuStream = 3;
 constexpr int kFramesPerSecond = 60;
 
-struct CatalogueLevel {
-    int chapter = 0;  // from 1
-    int level = 0;    // from 1
-    std::string scene;
-    std::string title;
-    float timeLimit = 0.0f;
-};
-
 class Player {
 public:
     Player(const CampaignOptions& options, int run)
@@ -122,8 +114,9 @@ private:
         return *held.Get();
     }
 
-    std::vector<CatalogueLevel> Levels();
-    LevelAttempt PlayOne(GameController& controller, const CatalogueLevel& level, int campaignLevel, int attempt);
+    // The campaign's levels, its first `count` only when above 0.
+    std::vector<CampaignLevel> Levels(int count = 0);
+    LevelAttempt PlayOne(GameController& controller, const CampaignLevel& level, int campaignLevel, int attempt);
     void Note(const LevelAttempt& attempt);
     std::string GunInHand();
 
@@ -138,7 +131,7 @@ private:
     // The store's gun (its index in the gun tab) the bot would buy now: the best it can afford
     // that beats what it owns of that type; -1 for none.
     [[nodiscard]] int BestUpgrade();
-    void StartFromMenu(const CatalogueLevel& level);
+    void StartFromMenu(const CampaignLevel& level);
     // What the profile holds of the currency the item is paid in.
     [[nodiscard]] int Balance(const InventoryGame::InventoryInformation& item) {
         return Prefs().GetInt(item.buyingType == InventoryGame::buyingType::Medal ? StaticKey::Medal : StaticKey::Cash, 0);
@@ -165,19 +158,10 @@ private:
     CampaignRun result_;
 };
 
-std::vector<CatalogueLevel> Player::Levels() {
+std::vector<CampaignLevel> Player::Levels(int count) {
     const GameData* data = GameData::instance(Engine());
     if (data == nullptr) throw std::runtime_error("no GameData holds the campaign");
-    std::vector<CatalogueLevel> levels;
-    int chapter = 0;
-    for (const auto& story : data->allStoryInformation) {
-        ++chapter;
-        int level = 0;
-        for (const auto& record : story.allLevelInformation) {
-            levels.push_back({chapter, ++level, story.storySceneName, record.levelTitle, record.timeToCompleteLevel});
-        }
-    }
-    return levels;
+    return CampaignLevels(*data, count);
 }
 
 std::string Player::GunInHand() {
@@ -190,7 +174,7 @@ std::string Player::GunInHand() {
     return fmt::format("slot {}", slot);
 }
 
-LevelAttempt Player::PlayOne(GameController& controller, const CatalogueLevel& level, int campaignLevel, int attempt) {
+LevelAttempt Player::PlayOne(GameController& controller, const CampaignLevel& level, int campaignLevel, int attempt) {
     platform::Ref<GameController> live(&controller);
     bot_.BeginLevel();
     const double start = Engine().Clock().Time();
@@ -330,7 +314,7 @@ void Player::VisitMenu(int beforeLevel) {
     if (menuRandom_.Chance(kVideoChance)) WatchVideo();
 }
 
-void Player::StartFromMenu(const CatalogueLevel& level) {
+void Player::StartFromMenu(const CampaignLevel& level) {
     Give("click /Menu/MainScreen/PlayButton");
     const int story = level.chapter - 1;
     if (Prefs().GetInt(StaticKey::LastStoryIndex, 0) != story) Give(fmt::format("click UpdateUI.storyContent/{0}/{0}", story));
@@ -346,14 +330,13 @@ CampaignRun Player::Campaign() {
     result_.run = run_;
     Give("click /AdsManager/GDPR/AcceptButton");
     WaitForScene("Menu");
-    std::vector<CatalogueLevel> levels = Levels();
-    if (options_.levels > 0 && static_cast<std::size_t>(options_.levels) < levels.size()) levels.resize(options_.levels);
+    const std::vector<CampaignLevel> levels = Levels(options_.levels);
 
     bool inMenu = true;
     int sinceMenu = 0;
     platform::Ref<GameController> previous;
     for (std::size_t i = 0; i < levels.size();) {
-        const CatalogueLevel& level = levels[i];
+        const CampaignLevel& level = levels[i];
         const int campaignLevel = static_cast<int>(i) + 1;
         int attempt = 0;
         bool won = false;
@@ -389,9 +372,9 @@ CampaignRun Player::Campaign() {
 }
 
 LevelAttempt Player::One(int chapter, int level) {
-    const std::vector<CatalogueLevel> levels = Levels();
+    const std::vector<CampaignLevel> levels = Levels();
     const auto it = std::find_if(levels.begin(), levels.end(),
-                                 [&](const CatalogueLevel& l) { return l.chapter == chapter && l.level == level; });
+                                 [&](const CampaignLevel& l) { return l.chapter == chapter && l.level == level; });
     if (it == levels.end()) throw std::runtime_error(fmt::format("the campaign has no level {}-{}", chapter, level));
     Give("setpref AcceptPolicy int 1");
     Engine().Frame();
@@ -403,6 +386,20 @@ LevelAttempt Player::One(int chapter, int level) {
 }
 
 }  // namespace
+
+std::vector<CampaignLevel> CampaignLevels(const GameData& data, int count) {
+    std::vector<CampaignLevel> levels;
+    int chapter = 0;
+    for (const auto& story : data.allStoryInformation) {
+        ++chapter;
+        int level = 0;
+        for (const auto& record : story.allLevelInformation) {
+            levels.push_back({chapter, ++level, story.storySceneName, record.levelTitle, record.timeToCompleteLevel});
+        }
+    }
+    if (count > 0 && static_cast<std::size_t>(count) < levels.size()) levels.resize(static_cast<std::size_t>(count));
+    return levels;
+}
 
 std::uint64_t RunSeed(std::uint64_t seed, int run, std::uint64_t stream) {
     // SplitMix64 over the three: neighbouring runs and streams get unrelated seeds.
