@@ -282,20 +282,14 @@ platform::PlayerInput WalkInput(const CommandCall& c) {
     return input;
 }
 
-// Hands the input to the controller, as a recording's `kit hold` replays it.
-void SetHeld(platform::Engine& engine, platform::PlayerController& controller, const platform::PlayerInput& input) {
-    if (Recorder* recorder = Recorder::Of(engine)) recorder->Hold(controller, input);
-    controller.SetInput(input);
-}
-
 // Holds `input` for `seconds` of frames, then lets go.
 void HoldInput(CommandCall& c, const platform::PlayerInput& input, double seconds) {
     if (seconds < 0) throw ScriptError{"the time must not be negative"};
     platform::Engine& engine = c.Engine();
-    SetHeld(engine, platform::FpsRig::Controller(engine), input);
+    Recorder::Hand(engine, platform::FpsRig::Controller(engine), input);
     RunFrames(engine, std::llround(seconds * 60.0));
     // The level may have ended meanwhile.
-    if (auto* controller = LiveController(engine)) SetHeld(engine, *controller, {});
+    if (auto* controller = LiveController(engine)) Recorder::Hand(engine, *controller, {});
 }
 
 std::string KitHold(CommandCall& c) {
