@@ -154,8 +154,7 @@ void Bot::Hold(float forward, float strafe, bool fire) {
     input.forward = forward;
     input.strafe = strafe;
     input.fire = fire;
-    if (Recorder* recorder = Recorder::Of(app_.GetEngine())) recorder->Hold(*player, input);
-    player->SetInput(input);
+    Recorder::Hand(app_.GetEngine(), *player, input);
 }
 
 bool Bot::InSight(const platform::PlayerController& player, const platform::EnemyNpc& enemy) {

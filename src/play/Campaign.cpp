@@ -43,14 +43,6 @@ constexpr std::uint64_t kBotStream = 2;
 constexpr std::uint64_t kMenuStream = 3;
 constexpr int kFramesPerSecond = 60;
 
-struct CatalogueLevel {
-    int chapter = 0;  // from 1
-    int level = 0;    // from 1
-    std::string scene;
-    std::string title;
-    float timeLimit = 0.0f;
-};
-
 class Player {
 public:
     Player(const CampaignOptions& options, int run)
@@ -122,8 +114,9 @@ private:
         return *held.Get();
     }
 
-    std::vector<CatalogueLevel> Levels();
-    LevelAttempt PlayOne(GameController& controller, const CatalogueLevel& level, int campaignLevel, int attempt);
+    // The campaign's levels, its first `count` only when above 0.
+    std::vector<CampaignLevel> Levels(int count = 0);
+    LevelAttempt PlayOne(GameController& controller, const CampaignLevel& level, int campaignLevel, int attempt);
     void Note(const LevelAttempt& attempt);
     std::string GunInHand();
 
@@ -133,8 +126,27 @@ private:
     bool BuyBestGun(int beforeLevel);
     bool BuyHealthPacks();
     void WatchVideo();
-    [[nodiscard]] bool UpgradeAffordable();
-    void StartFromMenu(const CatalogueLevel& level);
+    // The store's gun tab, in catalogue order; none without a store.
+    [[nodiscard]] const std::vector<InventoryGame::InventoryInformation>* Guns();
+    // The store's gun (its index in the gun tab) the bot would buy now: the best it can afford
+    // that beats what it owns of that type; -1 for none.
+    [[nodiscard]] int BestUpgrade();
+    void StartFromMenu(const CampaignLevel& level);
+    // What the profile holds of the currency the item is paid in.
+    [[nodiscard]] int Balance(const InventoryGame::InventoryInformation& item) {
+        return Prefs().GetInt(item.buyingType == InventoryGame::buyingType::Medal ? StaticKey::Medal : StaticKey::Cash, 0);
+    }
+    // The inventory screen showing the item's tab: buys item `item` of it, past the pop-up that
+    // follows, back to the main screen; `bought` tells from the profile whether it went through.
+    template <class Bought>
+    bool BuyShownItem(int item, Bought&& bought) {
+        Give(fmt::format("click UpdateUI.inventoryContent/{0}/{0}", item));
+        Give("click UpdateUI.gunBuyButton");
+        const bool done = bought();
+        Give(done ? "click /Menu/PopUpSuccessful/Panel/OkButton" : "click /Menu/PopUpFailed/Panel/OkButton");
+        Give("click /Menu/InventoryScreen/TopBar/BackButton");
+        return done;
+    }
 
     const CampaignOptions& options_;
     int run_;
@@ -146,32 +158,23 @@ private:
     CampaignRun result_;
 };
 
-std::vector<CatalogueLevel> Player::Levels() {
+std::vector<CampaignLevel> Player::Levels(int count) {
     const GameData* data = GameData::instance(Engine());
     if (data == nullptr) throw std::runtime_error("no GameData holds the campaign");
-    std::vector<CatalogueLevel> levels;
-    int chapter = 0;
-    for (const auto& story : data->allStoryInformation) {
-        ++chapter;
-        int level = 0;
-        for (const auto& record : story.allLevelInformation) {
-            levels.push_back({chapter, ++level, story.storySceneName, record.levelTitle, record.timeToCompleteLevel});
-        }
-    }
-    return levels;
+    return CampaignLevels(*data, count);
 }
 
 std::string Player::GunInHand() {
     const int slot = platform::FpsRig::PlayerState(Engine()).slot;
-    if (const StoreData* store = StoreData::instance(Engine()); store != nullptr && !store->allStoreInformation.empty()) {
-        for (const auto& gun : store->allStoreInformation.front().allInventroyInformation) {
+    if (const auto* guns = Guns()) {
+        for (const auto& gun : *guns) {
             if (gun.GearWeaponOrderIndex == slot) return gun.inventoryTitle;
         }
     }
     return fmt::format("slot {}", slot);
 }
 
-LevelAttempt Player::PlayOne(GameController& controller, const CatalogueLevel& level, int campaignLevel, int attempt) {
+LevelAttempt Player::PlayOne(GameController& controller, const CampaignLevel& level, int campaignLevel, int attempt) {
     platform::Ref<GameController> live(&controller);
     bot_.BeginLevel();
     const double start = Engine().Clock().Time();
@@ -244,55 +247,40 @@ long long Rank(const InventoryGame::InventoryInformation& gun) {
 }
 }  // namespace
 
-bool Player::UpgradeAffordable() {
+const std::vector<InventoryGame::InventoryInformation>* Player::Guns() {
     const StoreData* store = StoreData::instance(Engine());
-    if (store == nullptr || store->allStoreInformation.empty()) return false;
-    const auto& guns = store->allStoreInformation[kGunTab].allInventroyInformation;
-    const int cash = Prefs().GetInt(StaticKey::Cash, 0);
-    const int medals = Prefs().GetInt(StaticKey::Medal, 0);
-    for (std::size_t i = 0; i < guns.size(); ++i) {
-        const auto& gun = guns[i];
-        if (Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(i)), 0) != 0) continue;
-        const int balance = gun.buyingType == InventoryGame::buyingType::Medal ? medals : cash;
-        if (gun.inventoryPrice > balance) continue;
-        bool beaten = false;
-        for (std::size_t j = 0; j < guns.size(); ++j) {
-            const bool owned = Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(j)), 0) != 0;
-            if (owned && guns[j].gunType == gun.gunType && Rank(guns[j]) >= Rank(gun)) beaten = true;
-        }
-        if (!beaten) return true;
-    }
-    return false;
+    if (store == nullptr || store->allStoreInformation.empty()) return nullptr;
+    return &store->allStoreInformation[kGunTab].allInventroyInformation;
 }
 
-bool Player::BuyBestGun(int beforeLevel) {
-    const StoreData* store = StoreData::instance(Engine());
-    if (store == nullptr || store->allStoreInformation.empty()) return false;
-    const auto& guns = store->allStoreInformation[kGunTab].allInventroyInformation;
-    const int cash = Prefs().GetInt(StaticKey::Cash, 0);
-    const int medals = Prefs().GetInt(StaticKey::Medal, 0);
+int Player::BestUpgrade() {
+    const auto* tab = Guns();
+    if (tab == nullptr) return -1;
+    const auto& guns = *tab;
+    auto owned = [&](std::size_t i) {
+        return Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(i)), 0) != 0;
+    };
     int best = -1;
     for (std::size_t i = 0; i < guns.size(); ++i) {
         const auto& gun = guns[i];
-        if (Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(i)), 0) != 0) continue;
-        const int balance = gun.buyingType == InventoryGame::buyingType::Medal ? medals : cash;
-        if (gun.inventoryPrice > balance) continue;
+        if (owned(i) || gun.inventoryPrice > Balance(gun)) continue;
         bool beaten = false;
         for (std::size_t j = 0; j < guns.size(); ++j) {
-            const bool owned = Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(j)), 0) != 0;
-            if (owned && guns[j].gunType == gun.gunType && Rank(guns[j]) >= Rank(gun)) beaten = true;
+            if (owned(j) && guns[j].gunType == gun.gunType && Rank(guns[j]) >= Rank(gun)) beaten = true;
         }
         if (!beaten && (best < 0 || Rank(gun) > Rank(guns[static_cast<std::size_t>(best)]))) best = static_cast<int>(i);
     }
+    return best;
+}
+
+bool Player::BuyBestGun(int beforeLevel) {
+    const int best = BestUpgrade();
     if (best < 0) return false;
+    const std::string title = (*Guns())[static_cast<std::size_t>(best)].inventoryTitle;
     Give("click /Menu/MainScreen/InventoryButton");
     if (Prefs().GetInt(StaticKey::LastWeaponTypeSelected, 0) != kGunTab) Give(fmt::format("click UpdateUI.storeContent/{0}/{0}", kGunTab));
-    Give(fmt::format("click UpdateUI.inventoryContent/{0}/{0}", best));
-    Give("click UpdateUI.gunBuyButton");
-    const bool bought = Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, best), 0) != 0;
-    Give(bought ? "click /Menu/PopUpSuccessful/Panel/OkButton" : "click /Menu/PopUpFailed/Panel/OkButton");
-    Give("click /Menu/InventoryScreen/TopBar/BackButton");
-    if (bought) result_.purchases.push_back({run_, guns[static_cast<std::size_t>(best)].inventoryTitle, beforeLevel});
+    const bool bought = BuyShownItem(best, [&] { return Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, best), 0) != 0; });
+    if (bought) result_.purchases.push_back({run_, title, beforeLevel});
     return bought;
 }
 
@@ -302,18 +290,11 @@ bool Player::BuyHealthPacks() {
     const auto& items = store->allStoreInformation[kHealthTab].allInventroyInformation;
     if (items.size() <= static_cast<std::size_t>(kHealthItem)) return false;
     const auto& packs = items[kHealthItem];
-    const int balance = packs.buyingType == InventoryGame::buyingType::Medal ? Prefs().GetInt(StaticKey::Medal, 0)
-                                                                              : Prefs().GetInt(StaticKey::Cash, 0);
-    if (Prefs().GetInt(StaticKey::Health, 0) >= kLowHealthPacks || packs.inventoryPrice > balance) return false;
+    if (Prefs().GetInt(StaticKey::Health, 0) >= kLowHealthPacks || packs.inventoryPrice > Balance(packs)) return false;
     const int before = Prefs().GetInt(StaticKey::Health, 0);
     Give("click /Menu/MainScreen/InventoryButton");
     Give(fmt::format("click UpdateUI.storeContent/{0}/{0}", kHealthTab));
-    Give(fmt::format("click UpdateUI.inventoryContent/{0}/{0}", kHealthItem));
-    Give("click UpdateUI.gunBuyButton");
-    const bool bought = Prefs().GetInt(StaticKey::Health, 0) > before;
-    Give(bought ? "click /Menu/PopUpSuccessful/Panel/OkButton" : "click /Menu/PopUpFailed/Panel/OkButton");
-    Give("click /Menu/InventoryScreen/TopBar/BackButton");
-    return bought;
+    return BuyShownItem(kHealthItem, [&] { return Prefs().GetInt(StaticKey::Health, 0) > before; });
 }
 
 void Player::WatchVideo() {
@@ -333,7 +314,7 @@ void Player::VisitMenu(int beforeLevel) {
     if (menuRandom_.Chance(kVideoChance)) WatchVideo();
 }
 
-void Player::StartFromMenu(const CatalogueLevel& level) {
+void Player::StartFromMenu(const CampaignLevel& level) {
     Give("click /Menu/MainScreen/PlayButton");
     const int story = level.chapter - 1;
     if (Prefs().GetInt(StaticKey::LastStoryIndex, 0) != story) Give(fmt::format("click UpdateUI.storyContent/{0}/{0}", story));
@@ -349,14 +330,13 @@ CampaignRun Player::Campaign() {
     result_.run = run_;
     Give("click /AdsManager/GDPR/AcceptButton");
     WaitForScene("Menu");
-    std::vector<CatalogueLevel> levels = Levels();
-    if (options_.levels > 0 && static_cast<std::size_t>(options_.levels) < levels.size()) levels.resize(options_.levels);
+    const std::vector<CampaignLevel> levels = Levels(options_.levels);
 
     bool inMenu = true;
     int sinceMenu = 0;
     platform::Ref<GameController> previous;
     for (std::size_t i = 0; i < levels.size();) {
-        const CatalogueLevel& level = levels[i];
+        const CampaignLevel& level = levels[i];
         const int campaignLevel = static_cast<int>(i) + 1;
         int attempt = 0;
         bool won = false;
@@ -376,7 +356,7 @@ CampaignRun Player::Campaign() {
             if (last) break;
             const bool storyEnds = won && levels[i + 1].chapter != level.chapter;
             sinceMenu += won ? 1 : 0;
-            const bool toMenu = storyEnds || UpgradeAffordable() || sinceMenu >= kMenuEveryLevels;
+            const bool toMenu = storyEnds || BestUpgrade() >= 0 || sinceMenu >= kMenuEveryLevels;
             const char* screen = won ? "/Canvas/CompleteScreen" : "/Canvas/FailScreen";
             Give(fmt::format("click {}/{}", screen, toMenu ? "MenuButton" : (won ? "NextButton" : "RestartButton")));
             inMenu = toMenu;
@@ -392,9 +372,9 @@ CampaignRun Player::Campaign() {
 }
 
 LevelAttempt Player::One(int chapter, int level) {
-    const std::vector<CatalogueLevel> levels = Levels();
+    const std::vector<CampaignLevel> levels = Levels();
     const auto it = std::find_if(levels.begin(), levels.end(),
-                                 [&](const CatalogueLevel& l) { return l.chapter == chapter && l.level == level; });
+                                 [&](const CampaignLevel& l) { return l.chapter == chapter && l.level == level; });
     if (it == levels.end()) throw std::runtime_error(fmt::format("the campaign has no level {}-{}", chapter, level));
     Give("setpref AcceptPolicy int 1");
     Engine().Frame();
@@ -406,6 +386,20 @@ LevelAttempt Player::One(int chapter, int level) {
 }
 
 }  // namespace
+
+std::vector<CampaignLevel> CampaignLevels(const GameData& data, int count) {
+    std::vector<CampaignLevel> levels;
+    int chapter = 0;
+    for (const auto& story : data.allStoryInformation) {
+        ++chapter;
+        int level = 0;
+        for (const auto& record : story.allLevelInformation) {
+            levels.push_back({chapter, ++level, story.storySceneName, record.levelTitle, record.timeToCompleteLevel});
+        }
+    }
+    if (count > 0 && static_cast<std::size_t>(count) < levels.size()) levels.resize(static_cast<std::size_t>(count));
+    return levels;
+}
 
 std::uint64_t RunSeed(std::uint64_t seed, int run, std::uint64_t stream) {
     // SplitMix64 over the three: neighbouring runs and streams get unrelated seeds.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class GameData;
 namespace platform::world {
 class ArenaLayoutCache;
 }
@@ -75,6 +76,17 @@ struct CampaignRun {
 // One level (`chapter` and `level` from 1) played by the bot from a fresh profile, loaded as
 // the platform would, with no menu: how a level's difficulty is measured alone.
 [[nodiscard]] LevelAttempt PlayLevel(const CampaignOptions& options, int chapter, int level, int run);
+
+// A level of the campaign: the stories' levels one after another, as the catalogue lists them.
+struct CampaignLevel {
+    int chapter = 0;  // from 1
+    int level = 0;    // from 1, within the chapter
+    std::string scene;
+    std::string title;
+    float timeLimit = 0.0f;
+};
+// The campaign's levels in play order; its first `count` only when `count` is above 0.
+[[nodiscard]] std::vector<CampaignLevel> CampaignLevels(const GameData& data, int count = 0);
 
 // The seeds of run `run` of a simulation seeded `seed`: the game's and the bot's.
 [[nodiscard]] std::uint64_t RunSeed(std::uint64_t seed, int run, std::uint64_t stream);

@@ -265,32 +265,36 @@ std::string KitGrenade(CommandCall& c) {
     return {};
 }
 
-// Hands the input to the controller, as a recording's `kit hold` replays it.
-void SetHeld(platform::Engine& engine, platform::PlayerController& controller, const platform::PlayerInput& input) {
-    if (Recorder* recorder = Recorder::Of(engine)) recorder->Hold(controller, input);
-    controller.SetInput(input);
+// The player's controller, or null once the level has ended and its player gone with it.
+platform::PlayerController* LiveController(platform::Engine& engine) {
+    SceneNode* player = engine.Find(platform::FpsRig::kPlayerName);
+    return player != nullptr ? player->GetComponent<platform::PlayerController>() : nullptr;
 }
 
-// Holds `input` for `seconds` of frames, then lets go.
-void HoldInput(CommandCall& c, const platform::PlayerInput& input, double seconds) {
-    if (seconds < 0) throw ScriptError{"the time must not be negative"};
-    platform::Engine& engine = c.Engine();
-    SetHeld(engine, platform::FpsRig::Controller(engine), input);
-    RunFrames(engine, std::llround(seconds * 60.0));
-    // The level may have ended meanwhile and its player gone with it.
-    if (auto* player = engine.Find(platform::FpsRig::kPlayerName)) {
-        if (auto* controller = player->GetComponent<platform::PlayerController>()) SetHeld(engine, *controller, {});
-    }
-}
-
-std::string KitHold(CommandCall& c) {
-    c.Need(7);
+// The walk of words 2 and 3, FORWARD and STRAFE.
+platform::PlayerInput WalkInput(const CommandCall& c) {
     platform::PlayerInput input;
     input.forward = static_cast<float>(c.Number(2, "the forward amount"));
     input.strafe = static_cast<float>(c.Number(3, "the strafe amount"));
     if (std::abs(input.forward) > 1.0f || std::abs(input.strafe) > 1.0f) {
         throw ScriptError{"the forward and strafe amounts are -1 up to 1"};
     }
+    return input;
+}
+
+// Holds `input` for `seconds` of frames, then lets go.
+void HoldInput(CommandCall& c, const platform::PlayerInput& input, double seconds) {
+    if (seconds < 0) throw ScriptError{"the time must not be negative"};
+    platform::Engine& engine = c.Engine();
+    Recorder::Hand(engine, platform::FpsRig::Controller(engine), input);
+    RunFrames(engine, std::llround(seconds * 60.0));
+    // The level may have ended meanwhile.
+    if (auto* controller = LiveController(engine)) Recorder::Hand(engine, *controller, {});
+}
+
+std::string KitHold(CommandCall& c) {
+    c.Need(7);
+    platform::PlayerInput input = WalkInput(c);
     input.lookHorizontal = static_cast<float>(c.Number(4, "the look travel across"));
     input.lookVertical = static_cast<float>(c.Number(5, "the look travel up"));
     if (c.Word(6) != "0" && c.Word(6) != "1") throw ScriptError{"the trigger is 0 (let go) or 1 (held)"};
@@ -307,12 +311,7 @@ std::string KitPull(CommandCall& c) {
 
 std::string KitMove(CommandCall& c) {
     c.Need(5);
-    platform::PlayerInput input;
-    input.forward = static_cast<float>(c.Number(2, "the forward amount"));
-    input.strafe = static_cast<float>(c.Number(3, "the strafe amount"));
-    if (std::abs(input.forward) > 1.0f || std::abs(input.strafe) > 1.0f) {
-        throw ScriptError{"the forward and strafe amounts are -1 up to 1"};
-    }
+    const platform::PlayerInput input = WalkInput(c);
     HoldInput(c, input, c.Seconds(4, "the time"));
     return {};
 }
@@ -334,8 +333,7 @@ std::string KitFire(CommandCall& c) {
     platform::FpsRig::Controller(engine).FireOnce();
     for (long long frame = 0; frame < kMaxShotWaitFrames; ++frame) {
         engine.Frame();
-        auto* player = engine.Find(platform::FpsRig::kPlayerName);
-        auto* controller = player != nullptr ? player->GetComponent<platform::PlayerController>() : nullptr;
+        const auto* controller = LiveController(engine);
         if (controller == nullptr || !controller->FireOncePending()) return {};
     }
     throw ScriptError{"the round never left the gun"};

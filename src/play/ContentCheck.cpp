@@ -1,42 +1,17 @@
 #include "play/ContentCheck.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <system_error>
-#include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/engine/SceneLoader.h"
+#include "play/ContentDigest.h"
 #include "play/Hasher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void AddFile(Hasher& hash, const fs::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot read it");
-    // Read in one piece: every start hashes the whole content, and a character at a time costs
-    // more than the rest of the start.
-    std::string bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-    }
-    if (in.bad() || size < 0 || in.gcount() != std::max<std::streamoff>(size, 0)) {
-        throw std::runtime_error(file.string() + ": cannot read it");
-    }
-    hash.Add(name);
-    hash.Add(bytes);
-}
 
 // A rebuilt game may read the same files differently: its size and time stand for it.
 void AddExecutable(Hasher& hash) {
@@ -57,11 +32,11 @@ void AddExecutable(Hasher& hash) {
 std::string ContentCheck::Digest(const platform::SceneSource& source, const fs::path& contentDir) {
     Hasher hash;
     AddExecutable(hash);
-    AddFile(hash, contentDir / "build.json", "build.json");
-    AddFile(hash, contentDir / "config.json", "config.json");
+    AddContentFile(hash, contentDir / "build.json", "build.json");
+    AddContentFile(hash, contentDir / "config.json", "config.json");
     for (const std::string& scene : source.BuildList()) {
         const std::string name = "scenes/" + scene + ".json";
-        AddFile(hash, contentDir / name, name);
+        AddContentFile(hash, contentDir / name, name);
     }
     return hash.Hex();
 }

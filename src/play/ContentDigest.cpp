@@ -2,11 +2,30 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
 #include "play/Hasher.h"
+
+void AddContentFile(Hasher& hash, const std::filesystem::path& file, std::string_view name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": cannot read it");
+    // Read in one piece: every start hashes the content it checks (ContentCheck), and a
+    // character at a time costs more than the rest of the start.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+    }
+    if (in.bad() || size < 0 || in.gcount() != std::max<std::streamoff>(size, 0)) {
+        throw std::runtime_error(file.string() + ": cannot read it");
+    }
+    hash.Add(name);
+    hash.Add(bytes);
+}
 
 std::string ContentDigest(const std::filesystem::path& contentDir) {
     namespace fs = std::filesystem;
@@ -18,12 +37,6 @@ std::string ContentDigest(const std::filesystem::path& contentDir) {
     if (error) throw std::runtime_error(contentDir.string() + ": cannot read the content folder: " + error.message());
     std::sort(files.begin(), files.end());
     Hasher hash;
-    for (const fs::path& file : files) {
-        hash.Add(file.generic_string());
-        std::ifstream in(contentDir / file, std::ios::binary);
-        if (!in) throw std::runtime_error((contentDir / file).string() + ": cannot read it");
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        hash.Add(bytes);
-    }
+    for (const fs::path& file : files) AddContentFile(hash, contentDir / file, file.generic_string());
     return hash.Hex();
 }

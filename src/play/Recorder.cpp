@@ -98,6 +98,11 @@ void Recorder::Hold(const platform::PlayerController& controller, const platform
                       Exact(held.lookVertical), held.fire ? 1 : 0));
 }
 
+void Recorder::Hand(platform::Engine& engine, platform::PlayerController& controller, const platform::PlayerInput& input) {
+    if (Recorder* recorder = Of(engine)) recorder->Hold(controller, input);
+    controller.SetInput(input);
+}
+
 void Recorder::Finish() {
     if (finished_) return;
     Write(Recording::DigestLine(app_.GetEngine().FrameCount(), StateDigest::Of(app_), true));

@@ -44,6 +44,9 @@ public:
     // the controller holds (look travel is used up by each frame, so a repeat of no travel is
     // no change).
     void Hold(const platform::PlayerController& controller, const platform::PlayerInput& input);
+    // Hands the held input to the controller, recorded first (Hold) when the game is recording:
+    // what every front end does with a hold.
+    static void Hand(platform::Engine& engine, platform::PlayerController& controller, const platform::PlayerInput& input);
 
     // The state now, between frames, as the last line; the file is complete afterwards. Also
     // done by the destructor.

@@ -51,21 +51,14 @@ Catalogue ReadCatalogue(const SimOptions& options) {
     Catalogue catalogue;
     const GameData* data = GameData::instance(app.GetEngine());
     if (data == nullptr) throw std::runtime_error("the content has no GameData: no campaign to play");
-    int chapter = 0;
-    for (const auto& story : data->allStoryInformation) {
-        ++chapter;
-        int level = 0;
-        for (const auto& record : story.allLevelInformation) {
-            LevelSummary summary;
-            summary.chapter = chapter;
-            summary.level = ++level;
-            summary.campaignLevel = static_cast<int>(catalogue.levels.size()) + 1;
-            summary.title = record.levelTitle;
-            catalogue.levels.push_back(summary);
-        }
+    for (const CampaignLevel& level : CampaignLevels(*data, options.campaign.levels)) {
+        LevelSummary summary;
+        summary.chapter = level.chapter;
+        summary.level = level.level;
+        summary.campaignLevel = static_cast<int>(catalogue.levels.size()) + 1;
+        summary.title = level.title;
+        catalogue.levels.push_back(summary);
     }
-    const int levels = options.campaign.levels;
-    if (levels > 0 && static_cast<std::size_t>(levels) < catalogue.levels.size()) catalogue.levels.resize(levels);
     if (const StoreData* store = StoreData::instance(app.GetEngine()); store != nullptr && !store->allStoreInformation.empty()) {
         for (const auto& gun : store->allStoreInformation.front().allInventroyInformation) {
             GunSummary summary;
