@@ -1,40 +1,16 @@
 #include "platform/world/CollisionWorld.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <vector>
 
-#include <btBulletCollisionCommon.h>
 #include <fmt/format.h>
 
-#include "platform/world/BulletMath.h"
+#include "platform/world/WorldLibrary.h"
 #include "platform/world/WorldText.h"
 
 namespace platform::world {
 
 namespace {
-
-// Collision margin of the convex pieces: Bullet's GJK needs one to be robust. A box keeps its
-// outer size (its corners round by this much); a ramp's hull grows by it.
-constexpr btScalar kConvexMargin = 0.01f;
-// Contact depth up to which a capsule only touches what it stands on or leans against.
-constexpr btScalar kTouchDepth = 0.005f;
-// Pool sizes of Bullet's contact bookkeeping. Only CapsuleOverlaps uses them, a few at a time;
-// Bullet's defaults (4,096 of each) would hold megabytes a phone does not need to spend.
-constexpr int kManifoldPool = 64;
-constexpr int kAlgorithmPool = 256;
-// How far ahead, in half sizes along each axis of its motion, a moved body's box in the broad
-// phase reaches: an enemy walking on re-enters the tree every few frames instead of every frame.
-constexpr btScalar kBodyLookAhead = 1.0f;
-// Filter bits of every layer: bodies accept any query, queries name their layers in the mask.
-constexpr int kAllFilterBits = -1;
-// User index of the static geometry's collision objects; bodies carry their slot.
-constexpr int kGeometryIndex = -1;
-
-int FilterBits(LayerMask mask) { return static_cast<int>(mask.Bits()); }
-// The filter bit of the convex pieces kept beside the mesh for sweeps (no Layer has it).
-constexpr int kSweepGeometryBit = 1 << 30;
 
 void CheckPoint(const char* what, const Vec3& p) {
     if (!IsFinite(p)) throw std::invalid_argument(fmt::format("{} {} is not a finite point", what, ToText(p)));
@@ -54,233 +30,20 @@ void CheckCapsule(float radius, float height) {
     }
 }
 
-btDefaultCollisionConstructionInfo SmallPools() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
-    return info;
+void CheckBody(const library::Collision& world, BodyId id) {
+    if (!world.Has(id)) {
+        throw std::invalid_argument(fmt::format(
+            "body {} (generation {}) is not in this world: removed, or from another world", id.slot, id.generation));
+    }
 }
-
-// Every query's callback: it belongs to every group, and the filter bits of the layers it asks
-// for are its mask.
-template <class Callback>
-void AskFor(Callback& callback, int filterMask) {
-    callback.m_collisionFilterGroup = kAllFilterBits;
-    callback.m_collisionFilterMask = filterMask;
-}
-
-// Stops at the first hit: sight only asks whether anything is in the way.
-struct AnyRayHit final : btCollisionWorld::RayResultCallback {
-    explicit AnyRayHit(int filterMask) { AskFor(*this, filterMask); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
-        m_collisionObject = result.m_collisionObject;
-        m_closestHitFraction = 0;  // every later candidate is culled
-        return 0;
-    }
-};
-
-struct Penetration final : btCollisionWorld::ContactResultCallback {
-    explicit Penetration(int filterMask) { AskFor(*this, filterMask); }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !found && ContactResultCallback::needsCollision(proxy);
-    }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (point.getDistance() < -kTouchDepth) found = true;
-        return 0;
-    }
-    bool found = false;
-};
 
 }  // namespace
 
-struct CollisionWorld::Impl {
-    struct Body {
-        std::unique_ptr<btConvexShape> shape;
-        std::unique_ptr<btCollisionObject> object;
-        Layer layer = Layer::Body;
-        int owner = -1;
-        int part = -1;
-        std::uint32_t generation = 0;
-        bool live = false;
-        bool dirty = false;  // pose set since the broad phase last saw it
-        // Half extents of the body's box in the broad phase: it holds the body at any heading,
-        // so a body that only turns keeps its place in the tree.
-        btVector3 reach;
-    };
-
-    Impl() : configuration(SmallPools()), dispatcher(&configuration), broadphase(&pairs),
-             world(&dispatcher, &broadphase, &configuration) {
-        // Nothing here asks for overlapping pairs: no pair bookkeeping when a body moves.
-        broadphase.m_deferedcollide = true;
-        broadphase.setVelocityPrediction(kBodyLookAhead);
-    }
-
-    ~Impl() {
-        for (auto& object : staticObjects) world.removeCollisionObject(object.get());
-        for (Body& body : bodies) {
-            if (body.live) world.removeCollisionObject(body.object.get());
-        }
-    }
-
-    void AddStatic(btCollisionShape* shape, const btTransform& pose, int group = FilterBits(Layer::Geometry)) {
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shape);
-        object->setWorldTransform(pose);
-        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        object->setUserIndex(kGeometryIndex);
-        world.addCollisionObject(object.get(), group, kAllFilterBits);
-        staticObjects.push_back(std::move(object));
-    }
-
-    void BuildTriangleMesh(std::span<const Solid> solids) {
-        mesh = std::make_unique<btTriangleMesh>(true, false);
-        for (const Solid& solid : solids) {
-            for (const Triangle& t : Triangles(solid)) mesh->addTriangle(ToBullet(t.a), ToBullet(t.b), ToBullet(t.c), false);
-        }
-        auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-        AddStatic(shape.get(), btTransform::getIdentity());
-        staticShapes.push_back(std::move(shape));
-    }
-
-    void BuildConvexPieces(std::span<const Solid> solids, int group = FilterBits(Layer::Geometry)) {
-        for (const Solid& solid : solids) {
-            const Vec3 half = solid.size * 0.5f;
-            std::unique_ptr<btConvexShape> shape;
-            if (solid.shape == Solid::Shape::Box) {
-                shape = std::make_unique<btBoxShape>(ToBullet(half));
-            } else {
-                // The ramp's corners in its own frame: Corners() of the same ramp unturned at the origin.
-                Solid local = solid;
-                local.center = {};
-                local.yawDegrees = 0;
-                auto hull = std::make_unique<btConvexHullShape>();
-                for (const Vec3& corner : Corners(local)) hull->addPoint(ToBullet(corner), false);
-                hull->recalcLocalAabb();
-                shape = std::move(hull);
-            }
-            shape->setMargin(kConvexMargin);
-            AddStatic(shape.get(), PoseOf(solid.center, solid.yawDegrees), group);
-            staticShapes.push_back(std::move(shape));
-        }
-    }
-
-    BodyId AddBody(std::unique_ptr<btConvexShape> shape, const btVector3& reach, Layer layer, int owner, int part) {
-        std::uint32_t slot;
-        if (!freeSlots.empty()) {
-            slot = freeSlots.back();
-            freeSlots.pop_back();
-        } else {
-            slot = static_cast<std::uint32_t>(bodies.size());
-            bodies.emplace_back();
-            // SetBodyPose may list every body as moved; it must never grow the list itself.
-            dirty.reserve(bodies.size());
-        }
-        Body& body = bodies[slot];
-        body.shape = std::move(shape);
-        body.object = std::make_unique<btCollisionObject>();
-        body.object->setCollisionShape(body.shape.get());
-        body.object->setUserIndex(static_cast<int>(slot));
-        body.layer = layer;
-        body.owner = owner;
-        body.part = part;
-        body.live = true;
-        body.dirty = false;
-        body.reach = reach;
-        world.addCollisionObject(body.object.get(), FilterBits(layer), kAllFilterBits);
-        return {slot, body.generation};
-    }
-
-    Body& Find(BodyId id) {
-        if (id.slot >= bodies.size() || !bodies[id.slot].live || bodies[id.slot].generation != id.generation) {
-            throw std::invalid_argument(
-                fmt::format("body {} (generation {}) is not in this world: removed, or from another world", id.slot,
-                            id.generation));
-        }
-        return bodies[id.slot];
-    }
-
-    // Brings the poses set since the last query into the broad phase, for the layers asked.
-    void Refresh(LayerMask layers) {
-        if (dirty.empty() || !(layers.Has(Layer::Body) || layers.Has(Layer::Player))) return;
-        std::size_t kept = 0;
-        for (const std::uint32_t slot : dirty) {
-            Body& body = bodies[slot];
-            if (layers.Has(body.layer)) {
-                const btVector3& center = body.object->getWorldTransform().getOrigin();
-                broadphase.setAabb(body.object->getBroadphaseHandle(), center - body.reach, center + body.reach, &dispatcher);
-                body.dirty = false;
-            } else {
-                dirty[kept++] = slot;
-            }
-        }
-        dirty.resize(kept);
-    }
-
-    RayHit HitOn(const btCollisionObject* object, btScalar fraction, btScalar length, const btVector3& point,
-                 const btVector3& normal) const {
-        RayHit hit;
-        hit.distance = fraction * length;
-        hit.point = FromBullet(point);
-        hit.normal = Normalized(FromBullet(normal));
-        const int index = object->getUserIndex();
-        if (index != kGeometryIndex) {
-            const Body& body = bodies[static_cast<std::size_t>(index)];
-            hit.layer = body.layer;
-            hit.owner = body.owner;
-            hit.part = body.part;
-        }
-        return hit;
-    }
-
-    std::optional<RayHit> Sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, LayerMask layers) {
-        const float length = Distance(from, to);
-        if (!(length > 0.0f)) return std::nullopt;
-        Refresh(layers);
-        const btTransform start(btQuaternion::getIdentity(), ToBullet(from));
-        const btTransform end(btQuaternion::getIdentity(), ToBullet(to));
-        btCollisionWorld::ClosestConvexResultCallback result(start.getOrigin(), end.getOrigin());
-        AskFor(result, SweepMask(layers));
-        world.convexSweepTest(&shape, start, end, result);
-        if (!result.hasHit()) return std::nullopt;
-        return HitOn(result.m_hitCollisionObject, result.m_closestHitFraction, length, result.m_hitPointWorld,
-                     result.m_hitNormalWorld);
-    }
-
-    // The mask of a sweep or an overlap: the geometry they meet is the pieces', when kept apart.
-    [[nodiscard]] int SweepMask(LayerMask layers) const {
-        const int bits = FilterBits(layers);
-        if (!piecesForSweeps || !layers.Has(Layer::Geometry)) return bits;
-        return (bits & ~FilterBits(Layer::Geometry)) | kSweepGeometryBit;
-    }
-
-    bool piecesForSweeps = false;
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btNullPairCache pairs;
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world;
-
-    std::unique_ptr<btTriangleMesh> mesh;
-    std::vector<std::unique_ptr<btCollisionShape>> staticShapes;
-    std::vector<std::unique_ptr<btCollisionObject>> staticObjects;
-    std::vector<Body> bodies;
-    std::vector<std::uint32_t> freeSlots;
-    std::vector<std::uint32_t> dirty;  // slots whose pose the broad phase has not seen yet
-};
-
-CollisionWorld::CollisionWorld(std::span<const Solid> solids, StaticShapes shapes) : impl_(std::make_unique<Impl>()) {
+CollisionWorld::CollisionWorld(std::span<const Solid> solids, StaticShapes shapes) {
     CheckSolids(solids);
-    if (solids.empty()) return;
-    switch (shapes) {
-        case StaticShapes::TriangleMesh: impl_->BuildTriangleMesh(solids); break;
-        case StaticShapes::ConvexPieces: impl_->BuildConvexPieces(solids); break;
-        case StaticShapes::RaysOnMeshSweepsOnPieces:
-            impl_->BuildTriangleMesh(solids);
-            impl_->BuildConvexPieces(solids, kSweepGeometryBit);
-            impl_->piecesForSweeps = true;
-            break;
-    }
+    std::string error;
+    impl_ = library::Get().NewCollision(solids, shapes, error);
+    if (!impl_) throw std::runtime_error("collision world: " + error);
 }
 
 CollisionWorld::~CollisionWorld() = default;
@@ -289,77 +52,48 @@ BodyId CollisionWorld::AddBox(Vec3 halfExtents, Layer layer, int owner, int part
     CheckSize("box half extent x", halfExtents.x);
     CheckSize("box half extent y", halfExtents.y);
     CheckSize("box half extent z", halfExtents.z);
-    auto box = std::make_unique<btBoxShape>(ToBullet(halfExtents));
-    // The margin stays inside the box (Bullet keeps its outer size) but must not exceed it.
-    box->setMargin(std::min({kConvexMargin, halfExtents.x, halfExtents.y, halfExtents.z}));
-    const float across = std::hypot(halfExtents.x, halfExtents.z);
-    return impl_->AddBody(std::move(box), btVector3(across, halfExtents.y, across), layer, owner, part);
+    return impl_->AddBox(halfExtents, layer, owner, part);
 }
 
 BodyId CollisionWorld::AddCapsule(float radius, float height, Layer layer, int owner, int part) {
     CheckCapsule(radius, height);
-    return impl_->AddBody(std::make_unique<btCapsuleShape>(radius, height - 2.0f * radius),
-                          btVector3(radius, height * 0.5f, radius), layer, owner, part);
+    return impl_->AddCapsule(radius, height, layer, owner, part);
 }
 
 void CollisionWorld::SetBodyPose(BodyId id, Vec3 center, float yawDegrees) {
-    Impl::Body& body = impl_->Find(id);
+    CheckBody(*impl_, id);
     CheckPoint("body centre", center);
     if (!std::isfinite(yawDegrees)) throw std::invalid_argument(fmt::format("body yaw {} is not finite", yawDegrees));
-    body.object->setWorldTransform(PoseOf(center, yawDegrees));
-    if (!body.dirty) {
-        body.dirty = true;
-        impl_->dirty.push_back(id.slot);
-    }
+    impl_->SetBodyPose(id, center, yawDegrees);
 }
 
 void CollisionWorld::SetBodyEnabled(BodyId id, bool enabled) {
-    Impl::Body& body = impl_->Find(id);
-    // A filter group of 0 matches no query's mask.
-    body.object->getBroadphaseHandle()->m_collisionFilterGroup = enabled ? FilterBits(body.layer) : 0;
+    CheckBody(*impl_, id);
+    impl_->SetBodyEnabled(id, enabled);
 }
 
 void CollisionWorld::RemoveBody(BodyId id) {
-    Impl::Body& body = impl_->Find(id);
-    if (body.dirty) std::erase(impl_->dirty, id.slot);
-    impl_->world.removeCollisionObject(body.object.get());
-    body.object.reset();
-    body.shape.reset();
-    body.live = false;
-    ++body.generation;
-    impl_->freeSlots.push_back(id.slot);
+    CheckBody(*impl_, id);
+    impl_->RemoveBody(id);
 }
 
 std::optional<RayHit> CollisionWorld::CastRay(Vec3 from, Vec3 to, LayerMask layers) const {
     CheckPoint("ray start", from);
     CheckPoint("ray end", to);
-    const float length = Distance(from, to);
-    if (!(length > 0.0f) || layers.Empty()) return std::nullopt;
-    impl_->Refresh(layers);
-    btCollisionWorld::ClosestRayResultCallback result(ToBullet(from), ToBullet(to));
-    AskFor(result, FilterBits(layers));
-    impl_->world.rayTest(result.m_rayFromWorld, result.m_rayToWorld, result);
-    if (!result.hasHit()) return std::nullopt;
-    return impl_->HitOn(result.m_collisionObject, result.m_closestHitFraction, length, result.m_hitPointWorld,
-                        result.m_hitNormalWorld);
+    return impl_->CastRay(from, to, layers);
 }
 
 bool CollisionWorld::LineClear(Vec3 from, Vec3 to) const {
     CheckPoint("sight line start", from);
     CheckPoint("sight line end", to);
-    if (!(Distance(from, to) > 0.0f)) return true;
-    AnyRayHit result(FilterBits(Layer::Geometry));
-    impl_->world.rayTest(ToBullet(from), ToBullet(to), result);
-    return !result.hasHit();
+    return impl_->LineClear(from, to);
 }
 
 std::optional<RayHit> CollisionWorld::CastSphere(Vec3 from, Vec3 to, float radius, LayerMask layers) const {
     CheckPoint("sphere start", from);
     CheckPoint("sphere end", to);
     CheckSize("sphere radius", radius);
-    if (layers.Empty()) return std::nullopt;
-    const btSphereShape sphere(radius);
-    return impl_->Sweep(sphere, from, to, layers);
+    return impl_->CastSphere(from, to, radius, layers);
 }
 
 std::optional<RayHit> CollisionWorld::CastCapsule(Vec3 fromFeet, Vec3 toFeet, float radius, float height,
@@ -367,24 +101,13 @@ std::optional<RayHit> CollisionWorld::CastCapsule(Vec3 fromFeet, Vec3 toFeet, fl
     CheckPoint("capsule start", fromFeet);
     CheckPoint("capsule end", toFeet);
     CheckCapsule(radius, height);
-    if (layers.Empty()) return std::nullopt;
-    const btCapsuleShape capsule(radius, height - 2.0f * radius);
-    const Vec3 up{0.0f, height * 0.5f, 0.0f};
-    return impl_->Sweep(capsule, fromFeet + up, toFeet + up, layers);
+    return impl_->CastCapsule(fromFeet, toFeet, radius, height, layers);
 }
 
 bool CollisionWorld::CapsuleOverlaps(Vec3 feet, float radius, float height, LayerMask layers) const {
     CheckPoint("capsule feet", feet);
     CheckCapsule(radius, height);
-    if (layers.Empty()) return false;
-    impl_->Refresh(layers);
-    btCapsuleShape capsule(radius, height - 2.0f * radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&capsule);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(feet + Vec3{0.0f, height * 0.5f, 0.0f})));
-    Penetration result(impl_->SweepMask(layers));
-    impl_->world.contactTest(&probe, result);
-    return result.found;
+    return impl_->CapsuleOverlaps(feet, radius, height, layers);
 }
 
 }  // namespace platform::world

@@ -12,6 +12,10 @@
 
 namespace platform::world {
 
+namespace library {
+class Collision;
+}
+
 // The level's collision world: the arena's solids and the moving bodies (enemy body parts, the
 // player) behind questions the game asks, such as "what does this shot hit first?". Every
 // query answers with the nearest hit among the layers it names, so a wall in front of a body
@@ -68,8 +72,8 @@ public:
     // that is not above 0. A ray or sweep of zero length hits nothing.
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // Bullet's half, in the world library.
+    std::unique_ptr<library::Collision> impl_;
 };
 
 }  // namespace platform::world

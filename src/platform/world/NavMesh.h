@@ -9,7 +9,9 @@
 
 namespace platform::world {
 
-struct NavMeshData;
+namespace library {
+class Surface;
+}
 
 // The arena's walkable surface as a navigation mesh, built once at level load by Recast from the
 // tops of the solids and handed to Detour. The mesh keeps the agent radius away from every wall
@@ -30,7 +32,9 @@ public:
 
 private:
     friend class NavQuery;
-    std::unique_ptr<NavMeshData> data_;
+    NavSettings settings_;
+    // Recast's and Detour's half, in the world library.
+    std::unique_ptr<library::Surface> surface_;
 };
 
 }  // namespace platform::world

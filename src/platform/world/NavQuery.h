@@ -12,6 +12,10 @@ namespace platform::world {
 
 class NavMesh;
 
+namespace library {
+class PathQuery;
+}
+
 // Questions to a navigation mesh: one per level, shared by all its enemies (it keeps scratch
 // space for the searches, sized once, so it is not for two threads at a time). Nothing here
 // allocates. The mesh must outlive the query.
@@ -42,10 +46,10 @@ public:
     // polygon is not of this mesh.
 
 private:
-    struct Impl;
     const NavMesh& mesh_;
     Vec3 targetExtents_;
-    std::unique_ptr<Impl> impl_;
+    // Detour's half, in the world library.
+    std::unique_ptr<library::PathQuery> impl_;
 };
 
 }  // namespace platform::world

@@ -1,6 +1,6 @@
 #pragma once
 
-// Private to the world room: what NavMesh holds and NavQuery reads.
+// Private to the world library: what a mesh holds and its queries read.
 #include <memory>
 
 #include <DetourNavMesh.h>
@@ -8,7 +8,7 @@
 #include "platform/world/Bounds.h"
 #include "platform/world/NavSettings.h"
 
-namespace platform::world {
+namespace platform::world::library {
 
 struct NavMeshData {
     struct FreeMesh {
@@ -24,4 +24,4 @@ struct NavMeshData {
 // The flag every walkable polygon carries; the query filter walks only those.
 inline constexpr unsigned short kWalkablePolygon = 1;
 
-}  // namespace platform::world
+}  // namespace platform::world::library

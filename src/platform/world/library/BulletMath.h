@@ -1,12 +1,12 @@
 #pragma once
 
-// Private to the world room: the one place where our vectors meet Bullet's.
+// Private to the world library: the one place where our vectors meet Bullet's.
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 #include "platform/engine/Math.h"
 
-namespace platform::world {
+namespace platform::world::library {
 
 [[nodiscard]] inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 [[nodiscard]] inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -16,4 +16,4 @@ namespace platform::world {
     return btTransform(btQuaternion(0, btSin(half), 0, btCos(half)), ToBullet(center));
 }
 
-}  // namespace platform::world
+}  // namespace platform::world::library

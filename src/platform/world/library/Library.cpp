@@ -1,0 +1,43 @@
+// The world library's entry point. Whatever its halves throw stops here and goes back as a
+// message: the program that loaded the library may run on another copy of the C++ runtime.
+#include <exception>
+
+#include "platform/world/WorldLibrary.h"
+#include "platform/world/library/BulletCollision.h"
+#include "platform/world/library/RecastSurface.h"
+
+namespace platform::world::library {
+
+namespace {
+
+class BulletAndRecast final : public Library {
+public:
+    std::unique_ptr<Collision> NewCollision(std::span<const Solid> solids, CollisionWorld::StaticShapes shapes,
+                                            std::string& error) const override {
+        try {
+            return NewBulletCollision(solids, shapes);
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+    }
+
+    std::unique_ptr<Surface> BuildSurface(std::span<const Solid> solids, const NavSettings& settings,
+                                          std::string& error) const override {
+        try {
+            return BuildRecastSurface(solids, settings);
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+    }
+};
+
+}  // namespace
+
+}  // namespace platform::world::library
+
+extern "C" __attribute__((visibility("default"))) const platform::world::library::Library* fpsgame_world_library() {
+    static const platform::world::library::BulletAndRecast library;
+    return &library;
+}
