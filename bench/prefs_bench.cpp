@@ -27,6 +27,7 @@
 #include "Baseline.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "profile/StaticKey.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -51,16 +52,6 @@ constexpr double kGoalRatio = 1.5;
 
 std::string KeyName(int i) { return std::string(StaticKey::ItemBuyStatus) + std::to_string(i); }
 std::string FloatKeyName(int i) { return "Float" + KeyName(i); }
-
-// A folder of its own, removed with what is in it.
-struct Scratch {
-    fs::path dir = fs::temp_directory_path() / ("fpsgame-prefs-bench-" + std::to_string(::getpid()));
-    Scratch() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~Scratch() { fs::remove_all(dir); }
-};
 
 std::unique_ptr<platform::SqlitePrefsStore> FilledStore(const fs::path& path) {
     auto store = platform::SqlitePrefsStore::Open(path);
@@ -185,14 +176,14 @@ double BatchMicroseconds(int calls, Call&& call) {
 }
 
 void BM_ProfileFrameCommit(benchmark::State& state) {
-    const Scratch scratch;
+    const testsupport::ScratchDir scratch("prefs-bench");
     std::vector<std::string> keys;
     for (int i = 0; i < kKeysPerFrame; ++i) keys.push_back(KeyName(i * 7));
-    auto store = FilledStore(scratch.dir / "profile.db");
-    RawSqlite normal(scratch.dir / "normal.db", "NORMAL");
-    RawSqlite full(scratch.dir / "full.db", "FULL");
-    BareSync bare(scratch.dir / "bare.bin");
-    JsonFile json(scratch.dir / "profile.json");
+    auto store = FilledStore(scratch / "profile.db");
+    RawSqlite normal(scratch / "normal.db", "NORMAL");
+    RawSqlite full(scratch / "full.db", "FULL");
+    BareSync bare(scratch / "bare.bin");
+    JsonFile json(scratch / "profile.json");
 
     std::vector<double> ours, walNormal, walFull, fdatasync, jsonFile, growing;
     int frame = 0;
@@ -245,8 +236,8 @@ BENCHMARK(BM_ProfileFrameCommit)->Iterations(1)->Unit(benchmark::kMillisecond);
 // the same keys asked the same.
 void BM_ProfileRead(benchmark::State& state) {
     const bool hit = state.range(0) == 0;
-    const Scratch scratch;
-    auto store = FilledStore(scratch.dir / "profile.db");
+    const testsupport::ScratchDir scratch("prefs-bench");
+    auto store = FilledStore(scratch / "profile.db");
     std::unordered_map<std::string, int> map;
     for (int i = 0; i < kProfileKeys; ++i) {
         map[KeyName(i)] = i;

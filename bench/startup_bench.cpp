@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Baseline.h"
+#include "support/ScratchDir.h"
 
 extern char** environ;
 
@@ -45,7 +46,8 @@ double TimeOneRun(const std::vector<std::string>& command) {
 }
 
 void BM_FpsgameRunStartUp(benchmark::State& state) {
-    const std::filesystem::path script = std::filesystem::temp_directory_path() / "fpsgame-startup-bench.fps";
+    const testsupport::ScratchDir dir("startup-bench");
+    const std::filesystem::path script = dir / "start.fps";
     std::ofstream(script) << "expect scene == Splash\n";
     const std::vector<std::string> game{FPSGAME_PROGRAM, "run", "--fresh", "--content", FPSGAME_CROWD_CONTENT_DIR,
                                         script.string()};
@@ -62,7 +64,6 @@ void BM_FpsgameRunStartUp(benchmark::State& state) {
             }
         }
     }
-    std::filesystem::remove(script);
     const double median = bench::Median(ours);
     const double baseline = bench::Median(theirs);
     state.counters["median_ms"] = median;

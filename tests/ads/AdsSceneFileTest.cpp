@@ -1,11 +1,6 @@
 // AdsManager as scene files name it: its enumeration, fields and handlers, bound by name.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
-
 #include "AdsWorld.h"
 #include "ads/AdsTypes.h"
 #include "platform/adsdk/AdKind.h"
@@ -14,30 +9,12 @@
 #include "platform/content/WidgetTypes.h"
 #include "platform/ui/UiButton.h"
 #include "profile/ProfileTypes.h"
+#include "support/ContentFolder.h"
 
 namespace {
 
 using adstest::AdsWorld;
 using platform::ads::AdKind;
-
-// A content folder of one scene, removed with the object.
-class SceneFolder {
-public:
-    explicit SceneFolder(const std::string& sceneJson) {
-        dir_ = std::filesystem::temp_directory_path() / ("fpsgame-ads-" + std::to_string(::getpid()) + "-" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_ / "scenes");
-        std::ofstream(dir_ / "build.json") << R"({"scenes": ["Splash"]})";
-        std::ofstream(dir_ / "scenes" / "Splash.json") << sceneJson;
-    }
-    ~SceneFolder() { std::filesystem::remove_all(dir_); }
-    SceneFolder(const SceneFolder&) = delete;
-    SceneFolder& operator=(const SceneFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& Dir() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-};
 
 platform::ComponentRegistry AdsRegistry() {
     platform::ComponentRegistry registry;
@@ -77,8 +54,10 @@ TEST(AdsSceneFile, RewardTypeIsRegisteredForTheMethodsThatTakeIt) {
 
 TEST(AdsSceneFile, SceneValuesWinOverTheSettingsAndButtonsReachTheHandlers) {
     const platform::ComponentRegistry registry = AdsRegistry();
-    SceneFolder folder(kSplash);
-    platform::SceneFileSource source(folder.Dir(), registry);
+    testsupport::ContentFolder folder;
+    folder.WriteBuildList({"Splash"});
+    folder.WriteScene("Splash", kSplash);
+    platform::SceneFileSource source(folder.Path(), registry);
     AdsWorld ads;
     ads.world.Engine().Loader().SetSource(&source);
     ads.Boot();

@@ -16,6 +16,7 @@
 #include "play/Recorder.h"
 #include "play/Recording.h"
 #include "play/Replayer.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ private:
 };
 
 TEST(WindowReplay, AWindowSessionReplayedHeadlessMatchesAtEveryDigest) {
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "window_session.jsonl";
+    const testsupport::ScratchDir dir("window-replay");
+    const std::filesystem::path file = dir / "window_session.jsonl";
     {
         Session s(file);
         s.Frames(2);

@@ -9,28 +9,26 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneFileSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "play/GameRegistry.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 struct Fixture {
     Fixture() {
-        dir = std::filesystem::temp_directory_path() / ("fpsgame-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "build.json") << R"({"scenes": ["Fuzz"]})";
         RegisterGameTypes(registry);
-        source = std::make_unique<platform::SceneFileSource>(dir, registry);
+        source = std::make_unique<platform::SceneFileSource>(dir.Path(), registry);
         engine.Loader().SetSource(source.get());
     }
 
-    std::filesystem::path dir;
+    testsupport::ScratchDir dir{"fuzz"};
     platform::ComponentRegistry registry;
     platform::MemoryPrefsStore prefs;
     platform::Engine engine{prefs, 1};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -83,10 +84,12 @@ TEST(ContentCheck, ABindingFaultStopsTheStartToo) {
 
 // A scene file that goes bad once the game is running, loaded at once or in the background.
 struct LateFailure {
+    const char* name;
     const char* damaged;
     bool inBackground;
     GameApp::LoadFailurePolicy policy;
     const char* sceneAfter;  // empty: the game stopped
+    friend void PrintTo(const LateFailure& c, std::ostream* out) { *out << c.name; }
 };
 
 class LoadFailsLater : public testing::TestWithParam<LateFailure> {};
@@ -133,10 +136,13 @@ TEST_P(LoadFailsLater, NeitherHangsNorLosesWhatWasStored) {
 using Policy = GameApp::LoadFailurePolicy;
 INSTANTIATE_TEST_SUITE_P(
     ByPolicy, LoadFailsLater,
-    testing::Values(LateFailure{"Chapter1", true, Policy::Stop, ""}, LateFailure{"Chapter1", false, Policy::Stop, ""},
-                    LateFailure{"Chapter2", true, Policy::BackToMenu, "Menu"},
-                    LateFailure{"Loading", false, Policy::BackToMenu, "Menu"},
+    testing::Values(LateFailure{"Chapter1InTheBackgroundStops", "Chapter1", true, Policy::Stop, ""},
+                    LateFailure{"Chapter1AtOnceStops", "Chapter1", false, Policy::Stop, ""},
+                    LateFailure{"Chapter2InTheBackgroundGoesBackToTheMenu", "Chapter2", true, Policy::BackToMenu,
+                                "Menu"},
+                    LateFailure{"LoadingAtOnceGoesBackToTheMenu", "Loading", false, Policy::BackToMenu, "Menu"},
                     // The menu itself failing leaves nowhere to go back to.
-                    LateFailure{"Menu", true, Policy::BackToMenu, ""}));
+                    LateFailure{"MenuInTheBackgroundStops", "Menu", true, Policy::BackToMenu, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

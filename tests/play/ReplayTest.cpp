@@ -16,17 +16,14 @@
 #include "play/Recording.h"
 #include "play/Replayer.h"
 #include "play/ScriptConsole.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempFile(const std::string& name) { return fs::path(::testing::TempDir()) / name; }
-
-// Chapter 1's first level won through the console, recorded into a file of that name (each
-// test its own: ctest runs them side by side).
-fs::path RecordFirstLevel(const std::string& name) {
-    const fs::path file = TempFile(name);
+// Chapter 1's first level won through the console, recorded into `file`.
+fs::path RecordFirstLevel(const fs::path& file) {
     GameApp::Options options;
     options.freshProfile = true;
     options.contentDir = FPSGAME_TEST_CONTENT_DIR;
@@ -71,7 +68,8 @@ struct Edit {
 };
 
 TEST(Replay, ARecordingEditedByOneInputReportsTheFirstFrameAfterIt) {
-    const fs::path file = RecordFirstLevel("edited_level.jsonl");
+    const testsupport::ScratchDir dir("replay");
+    const fs::path file = RecordFirstLevel(dir / "edited_level.jsonl");
     const std::vector<std::string> lines = Lines(file);
     const Recording original = Recording::Read(file);
     ASSERT_FALSE(Replay(original).difference.has_value()) << Replay(original).report;
@@ -109,11 +107,11 @@ TEST(Replay, ARecordingEditedByOneInputReportsTheFirstFrameAfterIt) {
 }
 
 TEST(Replay, ARecordingOfOtherContentOrANewerFormatIsRefusedSayingWhy) {
-    const Recording recording = Recording::Read(RecordFirstLevel("refused_level.jsonl"));
+    const testsupport::ScratchDir dir("replay");
+    const Recording recording = Recording::Read(RecordFirstLevel(dir / "refused_level.jsonl"));
 
     // The same content with one byte added to its settings.
-    const fs::path other = TempFile("other_content");
-    fs::remove_all(other);
+    const fs::path other = dir / "other_content";
     fs::copy(FPSGAME_TEST_CONTENT_DIR, other, fs::copy_options::recursive);
     {
         std::ofstream config(other / "config.json", std::ios::app);

@@ -1,5 +1,8 @@
 // How a script runs through the console: failed expectations are counted and the run goes
 // on; a line that cannot run stops it, naming the line and what was wrong with it.
+#include <cctype>
+#include <cstddef>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,7 +30,38 @@ TEST(ScriptConsole, RunsPastFailedExpectationsToTheEndAndExitsOne) {
 struct BadLine {
     const char* line;
     const char* message;
+    friend void PrintTo(const BadLine& c, std::ostream* out) { *out << c.line; }
 };
+
+// A line's letters and digits, its words run together and each capitalised: "until-scene Menu
+// 1 2" is UntilSceneMenu12.
+std::string NameOfLine(const char* line) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = line; *c != '\0'; ++c) {
+        const auto ch = static_cast<unsigned char>(*c);
+        if (std::isalnum(ch) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(ch)) : *c;
+        wordStart = false;
+    }
+    return name;
+}
+
+// Each case of a list is named by its line; one that comes to the name of a line before it in
+// the list has its place in the list added, after an underscore no line's name holds.
+template <std::size_t N>
+auto NamedByLine(const BadLine (&cases)[N]) {
+    return [&cases](const testing::TestParamInfo<BadLine>& info) {
+        const std::string name = NameOfLine(info.param.line);
+        for (std::size_t i = 0; i < info.index; ++i) {
+            if (NameOfLine(cases[i].line) == name) return name + "_" + std::to_string(info.index);
+        }
+        return name;
+    };
+}
 
 class ScriptConsoleBadLine : public testing::TestWithParam<BadLine> {};
 
@@ -39,51 +73,63 @@ TEST_P(ScriptConsoleBadLine, StopsTheScriptNamingItsLineAndWhatItGotWrong) {
     EXPECT_FALSE(game.app.Prefs().Peek("ConsoleAfterError")) << "a line after the error ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UsageOfTheCommandMatched, ScriptConsoleBadLine,
-    testing::Values(BadLine{"frames", "usage: frames N"}, BadLine{"frames 1 2", "usage: frames N"},
-                    BadLine{"wait", "usage: wait SECONDS"},
-                    BadLine{"until-scene Menu 1 2", "usage: until-scene NAME [SECONDS]"},
-                    BadLine{"expect scene", "usage: expect QUERY == VALUE"}, BadLine{"click", "usage: click ADDR"},
-                    BadLine{"press", "usage: press N"}, BadLine{"call Menu", "usage: call Type.Method [ARG]"},
-                    BadLine{"slide UpdateUI.aimSensitivity", "usage: slide ADDR VALUE"},
-                    BadLine{"key", "usage: key back"},
-                    BadLine{"setpref Cash double 1", "usage: setpref KEY int|float VALUE"},
-                    BadLine{"load", "usage: load NAME"},
-                    BadLine{"kit kill 0 NeckHead 12", "usage: kit kill I BODY DIST BY"},
-                    BadLine{"kit hurt", "usage: kit hurt HP"}, BadLine{"kit hp 1", "usage: kit hp"},
-                    BadLine{"kit weapon", "usage: kit weapon SLOT"},
-                    BadLine{"ads fill banner maybe", "usage: ads fill banner|interstitial|rewarded on|off"},
-                    BadLine{"ads close now", "usage: ads close"}, BadLine{"text", "usage: text ADDR"},
-                    BadLine{"get AdsManager", "usage: get Type.field"}, BadLine{"pref", "usage: pref KEY"},
-                    // A family's verb alone lists its members.
-                    BadLine{"kit", "usage: kit kill|hurt|look|aim-at|reload|switch|grenade|hold|pull|move|fire|hp|weapon|enemies|enemy|player ..."}));
+const BadLine kUsageLines[] = {
+    {"frames", "usage: frames N"},
+    {"frames 1 2", "usage: frames N"},
+    {"wait", "usage: wait SECONDS"},
+    {"until-scene Menu 1 2", "usage: until-scene NAME [SECONDS]"},
+    {"expect scene", "usage: expect QUERY == VALUE"},
+    {"click", "usage: click ADDR"},
+    {"press", "usage: press N"},
+    {"call Menu", "usage: call Type.Method [ARG]"},
+    {"slide UpdateUI.aimSensitivity", "usage: slide ADDR VALUE"},
+    {"key", "usage: key back"},
+    {"setpref Cash double 1", "usage: setpref KEY int|float VALUE"},
+    {"load", "usage: load NAME"},
+    {"kit kill 0 NeckHead 12", "usage: kit kill I BODY DIST BY"},
+    {"kit hurt", "usage: kit hurt HP"},
+    {"kit hp 1", "usage: kit hp"},
+    {"kit weapon", "usage: kit weapon SLOT"},
+    {"ads fill banner maybe", "usage: ads fill banner|interstitial|rewarded on|off"},
+    {"ads close now", "usage: ads close"},
+    {"text", "usage: text ADDR"},
+    {"get AdsManager", "usage: get Type.field"},
+    {"pref", "usage: pref KEY"},
+    // A family's verb alone lists its members.
+    {"kit", "usage: kit kill|hurt|look|aim-at|reload|switch|grenade|hold|pull|move|fire|hp|weapon|enemies|enemy|player ..."},
+};
+INSTANTIATE_TEST_SUITE_P(UsageOfTheCommandMatched, ScriptConsoleBadLine, testing::ValuesIn(kUsageLines),
+                         NamedByLine(kUsageLines));
 
 // Numbers are decimal, finite and within what the command can do: nothing is run for less, and
 // nothing is cut to fit.
-INSTANTIATE_TEST_SUITE_P(
-    NumbersOutOfReach, ScriptConsoleBadLine,
-    testing::Values(
-        BadLine{"wait 1e300", "the wait must be 0 up to 86400 seconds (a day), got \"1e300\""},
-        BadLine{"wait 2e17", "the wait must be 0 up to 86400 seconds (a day), got \"2e17\""},
-        BadLine{"wait -1", "the wait must be 0 up to 86400 seconds (a day), got \"-1\""},
-        BadLine{"until-scene Menu 1e300", "the time limit must be 0 up to 86400 seconds (a day), got \"1e300\""},
-        BadLine{"frames 5184001", "the frame count must be a whole number of 0 up to 5184000 (a day of frames), got \"5184001\""},
-        BadLine{"frames 0x10", "the frame count must be a whole number of 0 up to 5184000 (a day of frames), got \"0x10\""},
-        BadLine{"setpref Odd float 1e39", "a float value must be no larger than 3.4028235e+38 either way, got \"1e39\""},
-        BadLine{"setpref Odd float inf", "the value must be a number, got \"inf\""},
-        BadLine{"setpref Odd float nan", "the value must be a number, got \"nan\""},
-        BadLine{"setpref Odd int 0x7fffffff", "the value must be a number, got \"0x7fffffff\""},
-        BadLine{"setpref Odd int 2147483648", "an int value must be a whole number in the 32-bit range"},
-        BadLine{"kit weapon 4294967296", "the slot must be a whole number from 0 to 2147483647, got \"4294967296\""},
-        BadLine{"text AdsManager.GDPR[0]", "AdsManager.GDPR is not an array: it takes no [index]"},
-        BadLine{"press 1e2", "the button number must be a whole number of 0 or more, got \"1e2\""}));
+const BadLine kNumbersOutOfReach[] = {
+    {"wait 1e300", "the wait must be 0 up to 86400 seconds (a day), got \"1e300\""},
+    {"wait 2e17", "the wait must be 0 up to 86400 seconds (a day), got \"2e17\""},
+    {"wait -1", "the wait must be 0 up to 86400 seconds (a day), got \"-1\""},
+    {"until-scene Menu 1e300", "the time limit must be 0 up to 86400 seconds (a day), got \"1e300\""},
+    {"frames 5184001", "the frame count must be a whole number of 0 up to 5184000 (a day of frames), got \"5184001\""},
+    {"frames 0x10", "the frame count must be a whole number of 0 up to 5184000 (a day of frames), got \"0x10\""},
+    {"setpref Odd float 1e39", "a float value must be no larger than 3.4028235e+38 either way, got \"1e39\""},
+    {"setpref Odd float inf", "the value must be a number, got \"inf\""},
+    {"setpref Odd float nan", "the value must be a number, got \"nan\""},
+    {"setpref Odd int 0x7fffffff", "the value must be a number, got \"0x7fffffff\""},
+    {"setpref Odd int 2147483648", "an int value must be a whole number in the 32-bit range"},
+    {"kit weapon 4294967296", "the slot must be a whole number from 0 to 2147483647, got \"4294967296\""},
+    {"text AdsManager.GDPR[0]", "AdsManager.GDPR is not an array: it takes no [index]"},
+    {"press 1e2", "the button number must be a whole number of 0 or more, got \"1e2\""},
+};
+INSTANTIATE_TEST_SUITE_P(NumbersOutOfReach, ScriptConsoleBadLine, testing::ValuesIn(kNumbersOutOfReach),
+                         NamedByLine(kNumbersOutOfReach));
 
-INSTANTIATE_TEST_SUITE_P(
-    NoCommandMatched, ScriptConsoleBadLine,
-    testing::Values(BadLine{"jump high", "unknown command jump"}, BadLine{"kit jump", "unknown kit command jump"},
-                    BadLine{"ads nap 3", "unknown ads command nap"},
-                    BadLine{"expect kit hurt 5 == 0", "not a query: kit hurt 5"},
-                    BadLine{"expect frames 1 == 1", "not a query: frames 1"}));
+const BadLine kUnknownLines[] = {
+    {"jump high", "unknown command jump"},
+    {"kit jump", "unknown kit command jump"},
+    {"ads nap 3", "unknown ads command nap"},
+    {"expect kit hurt 5 == 0", "not a query: kit hurt 5"},
+    {"expect frames 1 == 1", "not a query: frames 1"},
+};
+INSTANTIATE_TEST_SUITE_P(NoCommandMatched, ScriptConsoleBadLine, testing::ValuesIn(kUnknownLines),
+                         NamedByLine(kUnknownLines));
 
 }  // namespace

@@ -14,17 +14,11 @@
 #include "play/SimReport.h"
 #include "play/Simulator.h"
 #include "platform/world/ArenaLayout.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir(const std::string& name) {
-    const fs::path dir = fs::path(::testing::TempDir()) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file);
@@ -61,9 +55,9 @@ TEST(Bot, WinsMoreOfAChapterThreeLevelTheMoreSkilledItIs) {
     EXPECT_LT(wins[0], wins[2]) << "skill 0 won " << wins[0] << ", skill 1 won " << wins[2] << " of " << kSeeds;
 }
 
-// The shipped content with the second level's time limit cut to one second: nobody wins it.
-fs::path ContentWithASecondLevelOfOneSecond() {
-    const fs::path dir = TempDir("sim_hard_content");
+// The shipped content with the second level's time limit cut to one second, written into `dir`:
+// nobody wins it.
+void WriteContentWithASecondLevelOfOneSecond(const fs::path& dir) {
     fs::copy(FPSGAME_TEST_CONTENT_DIR, dir, fs::copy_options::recursive);
     const fs::path splash = dir / "scenes" / "Splash.json";
     nlohmann::ordered_json scene = nlohmann::ordered_json::parse(ReadAll(splash));
@@ -75,7 +69,6 @@ fs::path ContentWithASecondLevelOfOneSecond() {
     }
     EXPECT_TRUE(changed);
     std::ofstream(splash) << scene.dump(1);
-    return dir;
 }
 
 TEST(Simulator, TheReportHasEveryPlotAndFlagsALevelMadeMuchHarder) {
@@ -89,7 +82,9 @@ TEST(Simulator, TheReportHasEveryPlotAndFlagsALevelMadeMuchHarder) {
     const SimResult shipped = Simulate(options);
     EXPECT_TRUE(shipped.spikes.empty()) << "the shipped first levels are no spike for the best bot";
 
-    options.campaign.contentDir = ContentWithASecondLevelOfOneSecond();
+    const testsupport::ScratchDir hardContent("sim-content");
+    WriteContentWithASecondLevelOfOneSecond(hardContent.Path());
+    options.campaign.contentDir = hardContent.Path();
     options.campaign.layouts = std::make_shared<platform::world::ArenaLayoutCache>();
     const SimResult harder = Simulate(options);
     ASSERT_EQ(harder.spikes.size(), 1u);
@@ -97,9 +92,9 @@ TEST(Simulator, TheReportHasEveryPlotAndFlagsALevelMadeMuchHarder) {
     EXPECT_EQ(harder.levels[1].wins, 0);
     EXPECT_EQ(harder.levels[1].attempts, 4) << "two runs, two tries each";
 
-    const fs::path out = TempDir("sim_report");
-    WriteTables(harder, out);
-    EXPECT_EQ(SimReport::Write(harder, options, out), "");
+    const testsupport::ScratchDir out("sim-report");
+    WriteTables(harder, out.Path());
+    EXPECT_EQ(SimReport::Write(harder, options, out.Path()), "");
     const std::string page = ReadAll(out / "report.html");
     for (const char* plot : SimReport::kPlots) {
         SCOPED_TRACE(plot);

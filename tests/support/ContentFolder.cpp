@@ -1,8 +1,5 @@
 #include "support/ContentFolder.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
 
@@ -18,17 +15,7 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 }
 }  // namespace
 
-ContentFolder::ContentFolder() {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fpsgame-logic-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir_ / "scenes");
-}
-
-ContentFolder::~ContentFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
+ContentFolder::ContentFolder() { std::filesystem::create_directories(dir_ / "scenes"); }
 
 void ContentFolder::WriteBuildList(const std::vector<std::string>& scenes) const {
     WriteText(dir_ / "build.json", nlohmann::json{{"scenes", scenes}}.dump());

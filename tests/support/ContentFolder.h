@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchDir.h"
+
 namespace testsupport {
 
 // A content folder in a fresh temporary directory, removed with the object: write a build list,
@@ -12,11 +14,8 @@ namespace testsupport {
 class ContentFolder {
 public:
     ContentFolder();
-    ~ContentFolder();
-    ContentFolder(const ContentFolder&) = delete;
-    ContentFolder& operator=(const ContentFolder&) = delete;
 
-    [[nodiscard]] const std::filesystem::path& Path() const { return dir_; }
+    [[nodiscard]] const std::filesystem::path& Path() const { return dir_.Path(); }
     // build.json naming the scenes in build order.
     void WriteBuildList(const std::vector<std::string>& scenes) const;
     // scenes/<name>.json
@@ -27,7 +26,7 @@ public:
     [[nodiscard]] std::filesystem::path SceneFile(const std::string& name) const;
 
 private:
-    std::filesystem::path dir_;
+    ScratchDir dir_{"logic-content"};
 };
 
 }  // namespace testsupport

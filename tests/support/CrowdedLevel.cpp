@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
-
-#include <unistd.h>
+#include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "support/ScratchDir.h"
 
 namespace testsupport {
 
@@ -22,9 +24,12 @@ ordered_json Solid(const std::string& use, double x, double y, double z, double 
 }  // namespace
 
 fs::path ContentWithCrowdedLevel(int enemies, bool alert) {
-    const fs::path dir = fs::temp_directory_path() / ("fpsgame-crowded-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(enemies) + (alert ? "-alert" : "-still"));
-    fs::remove_all(dir);
+    // The games started on a folder read it as they go, so each lasts until the process ends.
+    static std::map<std::pair<int, bool>, ScratchDir> folders;
+    const auto [made, isNew] = folders.try_emplace(
+        {enemies, alert}, "crowded-" + std::to_string(enemies) + (alert ? "-alert" : "-still"));
+    const fs::path& dir = made->second.Path();
+    if (!isNew) return dir;
     fs::copy(FPSGAME_CROWD_CONTENT_DIR, dir, fs::copy_options::recursive);
     const fs::path chapter = dir / "scenes" / "Chapter1.json";
     ordered_json scene;

@@ -8,7 +8,7 @@ namespace testsupport {
 // cover and `enemies` enemies spread from 8 to 40 m in front of the player: near ones shoot,
 // far ones chase along the mesh. With `alert` false the enemies can neither see nor hear,
 // so they stand idle: the same level with none of their fighting. Written once per process
-// and kind into the temporary folder; returns its path.
+// and kind into a scratch folder, removed when the process ends; returns its path.
 [[nodiscard]] std::filesystem::path ContentWithCrowdedLevel(int enemies, bool alert);
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ TEST(AdEventDelivery, AThrowingHandlerLeavesTheLaterEventsQueued) {
 struct DestroyCase {
     const char* name;
     double secondsBeforeDestroy;  // 0.5: answered and posted, not yet delivered
+    friend void PrintTo(const DestroyCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DestroyedAd : public ::testing::TestWithParam<DestroyCase> {};

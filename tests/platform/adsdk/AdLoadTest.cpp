@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@ using testing::RecordedAd;
 using Lines = std::vector<std::string>;
 
 struct LoadCase {
+    const char* name;
     AdKind kind;
     bool fill;
     const char* answer;
     AdStatus status;
+    friend void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class LoadAnswer : public ::testing::TestWithParam<LoadCase> {};
@@ -53,14 +56,15 @@ TEST_P(LoadAnswer, ArrivesOnTheFrameTheDelayRunsOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, LoadAnswer,
-    ::testing::Values(LoadCase{AdKind::Banner, true, "loaded", AdStatus::Loaded},
-                      LoadCase{AdKind::Banner, false, "failed-to-load:No fill", AdStatus::Failed},
-                      LoadCase{AdKind::Interstitial, true, "loaded", AdStatus::Loaded},
-                      LoadCase{AdKind::Interstitial, false, "failed-to-load:No fill",
+    ::testing::Values(LoadCase{"BannerFilled", AdKind::Banner, true, "loaded", AdStatus::Loaded},
+                      LoadCase{"BannerNoFill", AdKind::Banner, false, "failed-to-load:No fill", AdStatus::Failed},
+                      LoadCase{"InterstitialFilled", AdKind::Interstitial, true, "loaded", AdStatus::Loaded},
+                      LoadCase{"InterstitialNoFill", AdKind::Interstitial, false, "failed-to-load:No fill",
                                AdStatus::Failed},
-                      LoadCase{AdKind::Rewarded, true, "loaded", AdStatus::Loaded},
-                      LoadCase{AdKind::Rewarded, false, "failed-to-load:No fill",
-                               AdStatus::Failed}));
+                      LoadCase{"RewardedFilled", AdKind::Rewarded, true, "loaded", AdStatus::Loaded},
+                      LoadCase{"RewardedNoFill", AdKind::Rewarded, false, "failed-to-load:No fill",
+                               AdStatus::Failed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdLoad, FillIsDecidedWhenTheAnswerIsDueAndOnlyForItsKind) {
     ManualMainLoop loop;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct ShowCase {
     int opened;
     int failedShows;
     int rewards;
+    friend void PrintTo(const ShowCase& c, std::ostream* out) { *out << c.name; }
 };
 
 void Nothing(SimulatedAdNetwork&) {}

@@ -108,7 +108,7 @@ TEST_F(ComponentRegistryTest, EnumerationArgumentsDoNotDependOnTheRegistrationOr
     WriteBuildList({"S"});
     WriteScene("S", R"({"objects": [{"name": "P", "components": {"Probe": {},
         "UiButton": {"onClick": [{"call": "Probe.Choose", "arg": "Heavy"}]}}}]})");
-    platform::SceneFileSource source(dir_, late);
+    platform::SceneFileSource source(dir_.Path(), late);
     engine_.Loader().SetSource(&source);
     Load("S");
     ASSERT_TRUE(At("/P").GetComponent<platform::UiButton>()->Click());

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +15,7 @@
 #include "platform/engine/Format.h"
 #include "platform/ui/UiText.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "support/ScratchDir.h"
 
 namespace contenttest {
 
@@ -113,19 +111,12 @@ inline void RegisterTestTypes(platform::ComponentRegistry& registry) {
 class ContentFixture : public ::testing::Test {
 protected:
     ContentFixture() {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("fpsgame-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dir_ / "scenes");
         RegisterTestTypes(registry_);
         // Programmer errors stop the test, as they stop a debug build.
         engine_.SetStopOnProgrammerError(true);
         Probe::created = 0;
         Boss::registered = nullptr;
-    }
-    ~ContentFixture() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     void WriteFile(const std::filesystem::path& relative, const std::string& text) const {
@@ -142,7 +133,7 @@ protected:
     }
     // The source over the folder, wired into the engine's loader.
     platform::SceneFileSource& Source() {
-        source_ = std::make_unique<platform::SceneFileSource>(dir_, registry_);
+        source_ = std::make_unique<platform::SceneFileSource>(dir_.Path(), registry_);
         engine_.Loader().SetSource(source_.get());
         return *source_;
     }
@@ -157,7 +148,7 @@ protected:
         return *node;
     }
 
-    std::filesystem::path dir_;
+    testsupport::ScratchDir dir_{"content"};
     platform::ComponentRegistry registry_;
     platform::MemoryPrefsStore prefs_;
     platform::Engine engine_{prefs_};

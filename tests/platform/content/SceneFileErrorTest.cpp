@@ -267,7 +267,7 @@ TEST_F(SceneFileErrorTest, BadBuildListsNameTheFile) {
         if (bad.text != nullptr) WriteFile("build.json", bad.text);
         std::string message;
         try {
-            platform::SceneFileSource source(dir_, registry_);
+            platform::SceneFileSource source(dir_.Path(), registry_);
         } catch (const platform::SceneLoadError& e) {
             message = e.what();
         }

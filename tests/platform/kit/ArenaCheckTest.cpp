@@ -1,11 +1,8 @@
 // A level's arena is checked when its scene file loads: a bad one stops the load with the file
 // and the JSON pointer of what is wrong, and a good one is built then, once.
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +12,7 @@
 #include "platform/kit/Arena.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "support/ScratchDir.h"
 
 namespace kittest {
 namespace {
@@ -22,16 +20,9 @@ namespace {
 class ArenaCheckTest : public ::testing::Test {
 protected:
     ArenaCheckTest() {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("fpsgame-arena-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dir_ / "scenes");
         std::ofstream(dir_ / "build.json") << R"({"scenes": ["Level"]})";
         platform::RegisterKitTypes(registry_);
-    }
-    ~ArenaCheckTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     // One level on a 20 x 20 floor: the player's start at z -8, the enemies and extra solids
@@ -46,7 +37,7 @@ protected:
                     {"name": "Floor", "position": [0, -0.25, 0], "scale": )" + floor +
                                                             R"(, "components": {"ArenaSolid": {}}})" +
                                                             (solids.empty() ? "" : ", " + solids) + R"(]}]}]}]})";
-        platform::SceneFileSource source(dir_, registry_);
+        platform::SceneFileSource source(dir_.Path(), registry_);
         engine_.Loader().SetSource(&source);
         try {
             engine_.SwitchScene(engine_.Loader().BuildNow("Level"));
@@ -63,7 +54,7 @@ protected:
                R"(, "components": {"ArenaSolid": {}}})";
     }
 
-    std::filesystem::path dir_;
+    testsupport::ScratchDir dir_{"arena"};
     platform::ComponentRegistry registry_;
     platform::MemoryPrefsStore prefs_;
     platform::Engine engine_{prefs_, 1};

@@ -1,9 +1,6 @@
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +17,7 @@
 #include "platform/kit/KitTypes.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "support/ScratchDir.h"
 
 namespace kittest {
 namespace {
@@ -30,16 +28,9 @@ protected:
     KitTypesTest() {
         // Programmer errors stop the test, as they stop a debug build.
         engine_.SetStopOnProgrammerError(true);
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("fpsgame-kit-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dir_ / "scenes");
         std::ofstream(dir_ / "build.json") << R"({"scenes": ["Level"]})";
         platform::RegisterKitTypes(registry_);
-    }
-    ~KitTypesTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     // The kit's player with 11 weapon slots; `weapon2` and `enemy` are the fields of the
@@ -70,7 +61,7 @@ protected:
                 {"name": "Enemy", "components": {"EnemyNpc": )" +
                                                              enemy + R"(},
                  "children": [{"name": "Head", "components": {"BodyPart": {"partName": "NeckHead"}}}]}]}]})";
-        source_ = std::make_unique<platform::SceneFileSource>(dir_, registry_);
+        source_ = std::make_unique<platform::SceneFileSource>(dir_.Path(), registry_);
         engine_.Loader().SetSource(source_.get());
         engine_.SwitchScene(engine_.Loader().BuildNow("Level"));
     }
@@ -83,7 +74,7 @@ protected:
         return "loaded";
     }
 
-    std::filesystem::path dir_;
+    testsupport::ScratchDir dir_{"kit"};
     platform::ComponentRegistry registry_;
     platform::MemoryPrefsStore prefs_;
     platform::Engine engine_{prefs_};
@@ -192,7 +183,7 @@ TEST_F(KitTypesTest, BadDesignerValuesStopTheLoadNamingThePlace) {
 TEST_F(KitTypesTest, AWeaponListShorterThanElevenSlotsStopsTheLoad) {
     std::ofstream(dir_ / "scenes" / "Level.json") << R"({"objects": [
         {"name": "FPS Weapons", "components": {"FpsWeapons": {"weaponOrder": [null, null, null]}}}]})";
-    platform::SceneFileSource source(dir_, registry_);
+    platform::SceneFileSource source(dir_.Path(), registry_);
     engine_.Loader().SetSource(&source);
     try {
         engine_.SwitchScene(engine_.Loader().BuildNow("Level"));

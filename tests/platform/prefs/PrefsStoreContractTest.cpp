@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/ScratchDir.h"
 
 namespace platform {
 namespace {
@@ -22,7 +22,7 @@ struct MemoryStoreMaker {
 };
 
 struct SqliteStoreMaker {
-    testing::TempDir dir;
+    testsupport::ScratchDir dir{"prefs"};
     std::unique_ptr<PrefsStore> Make(MemoryPrefsStore::LogSink log) {
         SqlitePrefsStore::Options options;
         options.log = std::move(log);

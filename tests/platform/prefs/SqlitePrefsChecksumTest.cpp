@@ -8,10 +8,10 @@
 #include <string>
 #include <variant>
 
-#include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/prefs/PrefsError.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/ScratchDir.h"
 
 namespace platform {
 namespace {
@@ -49,7 +49,7 @@ Cell FindCell(const std::string& file, const std::string& key) {
 
 TEST_P(FlippedBit, AnywhereInTheRowIsADamagedProfileLeftAsFound) {
     const StoredRow& row = GetParam();
-    testing::TempDir dir;
+    testsupport::ScratchDir dir("prefs");
     const fs::path path = dir / "profile.db";
     {
         auto store = SqlitePrefsStore::Open(path);
@@ -108,7 +108,7 @@ void WriteFirstFormatProfile(const fs::path& path) {
 }
 
 TEST(FirstFormatProfile, GainsItsChecksumsSilentlyAndKeepsEveryValue) {
-    testing::TempDir dir;
+    testsupport::ScratchDir dir("prefs");
     const fs::path path = dir / "profile.db";
     WriteFirstFormatProfile(path);
     std::vector<std::string> log;

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/prefs/PrefsError.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/ScratchDir.h"
 
 namespace platform {
 namespace {
@@ -36,7 +36,7 @@ pid_t GonePid() {
 }
 
 TEST(ProfileFiles, ScratchFilesOfAnInterruptedCreationGoAtTheNextStart) {
-    testing::TempDir dir;
+    testsupport::ScratchDir dir("prefs");
     const fs::path path = dir / "profile.db";
     const std::string gone = "profile.db.new-" + std::to_string(GonePid());
     const std::string living = "profile.db.new-" + std::to_string(::getppid());
@@ -84,7 +84,7 @@ class NoPermission : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(NoPermission, IsSaidInThoseWordsWithThePath) {
     const Refusal& c = GetParam();
-    testing::TempDir dir;
+    testsupport::ScratchDir dir("prefs");
     const fs::path folder = dir / "profiles";
     const fs::path path = folder / "profile.db";
     fs::create_directories(folder);

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "PowerLossVfs.h"
-#include "TempDir.h"
 #include "TestFiles.h"
 #include "WaitUntil.h"
 #include "platform/prefs/PrefsError.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/ScratchDir.h"
 
 namespace platform {
 namespace {
@@ -106,7 +106,7 @@ fs::path ScratchRoot() {
 class PowerLossTest : public ::testing::TestWithParam<SyncPace> {};
 
 TEST_P(PowerLossTest, ACutAtAnySyncKeepsEveryDurableMomentBeforeItAndNothingHalfStored) {
-    testing::TempDir dir(ScratchRoot());
+    testsupport::ScratchDir dir("prefs", ScratchRoot());
     const fs::path path = dir / "profile.db";
     // The new, empty profile is made before the recording starts: creating one is not SQLite's
     // work but a link into place (see the store), and was synced whole.
@@ -158,7 +158,7 @@ TEST_P(PowerLossTest, ACutAtAnySyncKeepsEveryDurableMomentBeforeItAndNothingHalf
         [&](const testing::PowerLossVfs::Cut& cut) {
             ++cuts;
             SCOPED_TRACE("power cut " + cut.what);
-            testing::TempDir after(ScratchRoot());
+            testsupport::ScratchDir after("prefs", ScratchRoot());
             for (const auto& [file, bytes] : cut.files) {
                 testing::WriteBytes(after / fs::path(file).filename().string(), bytes);
             }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/prefs/PrefsError.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/ScratchDir.h"
 
 namespace platform {
 namespace {
@@ -21,7 +21,7 @@ using testing::Child;
 
 class SqlitePrefsProcessTest : public ::testing::Test {
 protected:
-    testing::TempDir dir;
+    testsupport::ScratchDir dir{"prefs"};
     std::filesystem::path path = dir / "profile.db";
 };
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "FaultyVfs.h"
-#include "TempDir.h"
 #include "TestFiles.h"
 #include "WaitUntil.h"
 #include "platform/prefs/PrefsError.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/ScratchDir.h"
 
 namespace platform {
 namespace {
@@ -76,7 +76,7 @@ protected:
         return {};
     }
 
-    testing::TempDir dir;
+    testsupport::ScratchDir dir{"prefs"};
     fs::path path = dir / "profile.db";
     std::vector<std::string> log;
 };
@@ -408,7 +408,7 @@ TEST_F(SqlitePrefsStoreTest, ANewProfileWhoseSwitchToTheLogFailsSaysWhatFailedAn
     constexpr int kMostWritesOfACreation = 50;
     std::string message;
     for (int passing = 0; passing < kMostWritesOfACreation && message.empty(); ++passing) {
-        testing::TempDir folder;
+        testsupport::ScratchDir folder("prefs");
         const fs::path file = folder / "profile.db";
         FaultyVfs vfs;
         vfs.Fail(FaultyVfs::Fault::Write, SQLITE_IOERR_WRITE, passing);
@@ -439,7 +439,7 @@ TEST_F(SqlitePrefsStoreTest, ACreationFailingAtAnyStepLeavesNothingOrAWholeProfi
         for (int passing = 0; passing < kMostCallsOfACreation; ++passing) {
             SCOPED_TRACE(::testing::Message() << (fault == FaultyVfs::Fault::Write ? "write" : "sync") << " "
                                               << passing << " fails");
-            testing::TempDir folder;
+            testsupport::ScratchDir folder("prefs");
             const fs::path file = folder / "profile.db";
             bool created = false;
             {

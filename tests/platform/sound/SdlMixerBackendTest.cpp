@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/sound/HeadlessSoundBackend.h"
 #include "platform/sound/SdlMixerBackend.h"
 #include "platform/sound/SoundPlayer.h"
+#include "support/ScratchDir.h"
 
 namespace platform {
 namespace {
@@ -50,11 +50,9 @@ protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("fpsgame-mixer-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(folder_);
         WriteTone(folder_ / "beep.wav", 1.0);
         WriteTone(folder_ / "song.wav", 2.0);
-        auto backend = std::make_unique<SdlMixerBackend>(std::vector<std::filesystem::path>{folder_});
+        auto backend = std::make_unique<SdlMixerBackend>(std::vector<std::filesystem::path>{folder_.Path()});
         mixer_ = backend.get();
         withMixer_ = std::make_unique<SoundPlayer>(std::move(backend));
         headless_ = std::make_unique<SoundPlayer>(std::make_unique<HeadlessSoundBackend>());
@@ -64,13 +62,8 @@ protected:
             ASSERT_TRUE(player->RegisterClip("absent", 1.0f));
         }
     }
-    void TearDown() override {
-        withMixer_.reset();
-        headless_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-
-    std::filesystem::path folder_;
+    // Declared first, so the players, and the mixer with its clips, go before the folder.
+    testsupport::ScratchDir folder_{"mixer"};
     SdlMixerBackend* mixer_ = nullptr;
     std::unique_ptr<SoundPlayer> withMixer_;
     std::unique_ptr<SoundPlayer> headless_;
@@ -135,7 +128,7 @@ TEST_F(SdlMixerBackendTest, FindsClipFilesOnlyInsideItsFolders) {
     ASSERT_TRUE(mixer_->IsOpen()) << mixer_->OpenError();
     EXPECT_TRUE(mixer_->HasClip("beep"));
     EXPECT_FALSE(mixer_->HasClip("absent"));
-    EXPECT_FALSE(mixer_->HasClip("../" + folder_.filename().string() + "/beep"));
+    EXPECT_FALSE(mixer_->HasClip("../" + folder_.Path().filename().string() + "/beep"));
 }
 
 TEST(SdlMixerPanTest, ASoundIsPannedToItsSideOfTheListenerAndSoftenedWithDistance) {

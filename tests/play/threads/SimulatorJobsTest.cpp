@@ -11,6 +11,7 @@
 
 #include "play/Simulator.h"
 #include "platform/world/ArenaLayout.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ TEST(SimulatorJobs, TheSameSeedGivesTheSameRunsAtOneJobAndAtEight) {
     for (int i = 0; i < 2; ++i) {
         options.jobs = jobs[i];
         options.campaign.layouts = std::make_shared<platform::world::ArenaLayoutCache>();
-        const fs::path out = fs::path(::testing::TempDir()) / ("sim_jobs_" + std::to_string(jobs[i]));
-        WriteTables(Simulate(options), out);
+        const testsupport::ScratchDir out("sim-jobs-" + std::to_string(jobs[i]));
+        WriteTables(Simulate(options), out.Path());
         std::ifstream in(out / "runs.csv");
         tables[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
