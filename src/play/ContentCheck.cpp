@@ -1,43 +1,52 @@
 #include "play/ContentCheck.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 #include <system_error>
 
 #include "platform/engine/SceneLoader.h"
-#include "play/ContentDigest.h"
 #include "play/Hasher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A rebuilt game may read the same files differently: its size and time stand for it.
-void AddExecutable(Hasher& hash) {
+// A file changed less than this before the check might still be changing within the same tick
+// of its modification time (a few milliseconds on common file systems), and a second change of
+// the same size would then go unseen: content that fresh is checked, but not remembered.
+constexpr auto kSettledFor = std::chrono::seconds(2);
+
+// What stands for a file's content: its name, size and modification time, as build tools
+// judge a file changed. False when it cannot be read, or changed too recently to be trusted.
+bool AddFileStamp(Hasher& hash, const fs::path& file, std::string_view name, fs::file_time_type settledBefore) {
     std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) return;
-    const auto size = fs::file_size(self, error);
-    if (error) return;
-    const auto time = fs::last_write_time(self, error);
-    if (error) return;
-    hash.Add(self.string());
+    const auto size = fs::file_size(file, error);
+    if (error) return false;
+    const auto time = fs::last_write_time(file, error);
+    if (error) return false;
+    hash.Add(name);
     hash.Add(static_cast<std::uint64_t>(size));
     hash.Add(static_cast<std::uint64_t>(time.time_since_epoch().count()));
+    return time < settledBefore;
 }
 
 }  // namespace
 
-std::string ContentCheck::Digest(const platform::SceneSource& source, const fs::path& contentDir) {
+std::optional<std::string> ContentCheck::Digest(const platform::SceneSource& source, const fs::path& contentDir) {
+    const fs::file_time_type settledBefore = fs::file_time_type::clock::now() - kSettledFor;
     Hasher hash;
-    AddExecutable(hash);
-    AddContentFile(hash, contentDir / "build.json", "build.json");
-    AddContentFile(hash, contentDir / "config.json", "config.json");
+    // A rebuilt game may read the same files differently: its size and time stand for it.
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error || !AddFileStamp(hash, self, self.string(), fs::file_time_type::max())) return std::nullopt;
+    bool settled = AddFileStamp(hash, contentDir / "build.json", "build.json", settledBefore);
+    settled = AddFileStamp(hash, contentDir / "config.json", "config.json", settledBefore) && settled;
     for (const std::string& scene : source.BuildList()) {
         const std::string name = "scenes/" + scene + ".json";
-        AddContentFile(hash, contentDir / name, name);
+        settled = AddFileStamp(hash, contentDir / name, name, settledBefore) && settled;
     }
+    if (!settled) return std::nullopt;
     return hash.Hex();
 }
 
@@ -53,13 +62,10 @@ std::optional<fs::path> ContentCheck::CacheDir() {
 }
 
 void ContentCheck::Run(platform::Engine& engine, platform::SceneSource& source, const fs::path& contentDir) {
+    // A file that cannot be read is the check's to report, with the scene it belongs to.
     std::optional<fs::path> stamp;
     if (const auto dir = CacheDir()) {
-        try {
-            stamp = *dir / ("content-checked-" + Digest(source, contentDir));
-        } catch (const std::runtime_error&) {
-            // A file that cannot be read is the check's to report, with the scene it belongs to.
-        }
+        if (const auto digest = Digest(source, contentDir)) stamp = *dir / ("content-checked-" + *digest);
     }
     std::error_code error;
     if (stamp && fs::exists(*stamp, error)) return;

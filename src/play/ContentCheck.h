@@ -13,17 +13,19 @@ class SceneSource;
 // bound to the game's types (the costlier checks of a type, an arena's world, wait for its
 // load), and dropped: a bad file stops the start with its message
 // instead of leaving the player on a loading screen later. Content this executable has already
-// found good is remembered in the user's cache by a digest of the files and of the executable,
-// so a later start only reads and hashes the files.
+// found good is remembered in the user's cache by a digest of the files' names, sizes and
+// modification times and of the executable's, so a later start only asks the file system.
 class ContentCheck {
 public:
     // Throws platform::SceneLoadError naming the file and the place of the first fault.
     static void Run(platform::Engine& engine, platform::SceneSource& source, const std::filesystem::path& contentDir);
 
-    // 16 hexadecimal digits over the build list, the config and every scene the list names,
-    // and the running executable's size and modification time. Throws std::runtime_error when
-    // a file cannot be read.
-    [[nodiscard]] static std::string Digest(const platform::SceneSource& source, const std::filesystem::path& contentDir);
+    // 16 hexadecimal digits over the name, size and modification time of the build list, the
+    // config, every scene the list names and the running executable. None when one of them
+    // cannot be read, or when a file changed too recently to be told from a second change in the
+    // same tick of its clock: such content is checked at every start until it settles.
+    [[nodiscard]] static std::optional<std::string> Digest(const platform::SceneSource& source,
+                                                           const std::filesystem::path& contentDir);
 
     // Where good content is remembered: $FPSGAME_CACHE, else $XDG_CACHE_HOME/fpsgame, else
     // ~/.cache/fpsgame; none when no such place can be named.

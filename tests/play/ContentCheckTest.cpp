@@ -1,5 +1,6 @@
 // Content is checked before the game starts, and a scene that fails later (its file changed on
 // disk while the game runs) never leaves the player on a loading screen.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,15 @@ namespace fs = std::filesystem;
 // The shipped content in a folder of its own, and a cache of checked content no other test sees.
 class ContentCopy {
 public:
-    ContentCopy() {
+    // The files dated an hour back, as content that has sat on disk: fresher content is checked
+    // at every start, not remembered.
+    explicit ContentCopy(bool settled = true) {
         fs::copy(FPSGAME_TEST_CONTENT_DIR, folder_.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         ::setenv("FPSGAME_CACHE", (folder_.Path() / "cache").c_str(), 1);
+        if (!settled) return;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_.Path())) {
+            if (entry.is_regular_file()) fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        }
     }
     ~ContentCopy() { ::unsetenv("FPSGAME_CACHE"); }
     ContentCopy(const ContentCopy&) = delete;
@@ -31,10 +38,25 @@ public:
     [[nodiscard]] fs::path File(const std::string& name) const { return folder_.Path() / name; }
     [[nodiscard]] fs::path Cache() const { return folder_.Path() / "cache"; }
 
-    // The file cut in half, as a copy interrupted halfway leaves it.
-    void CutInHalf(const std::string& name) const {
+    // How a file goes bad between two starts. Its modification time is set back to what it was,
+    // or to a second after it, so that what the cache remembers of it is all that can tell.
+    enum class Damage {
+        CutInHalf,        // as a copy interrupted halfway leaves it: another size, the same time
+        BracketReplaced,  // edited in place: the same size, a later time
+    };
+    void Spoil(const std::string& name, Damage how) const {
         const fs::path file = File(name);
-        fs::resize_file(file, fs::file_size(file) / 2);
+        const auto time = fs::last_write_time(file);
+        if (how == Damage::CutInHalf) {
+            fs::resize_file(file, fs::file_size(file) / 2);
+            fs::last_write_time(file, time);
+        } else {
+            std::fstream text(file, std::ios::in | std::ios::out | std::ios::binary);
+            text.seekp(0);
+            text.put('[');  // every file opens its top object with '{'
+            text.close();
+            fs::last_write_time(file, time + std::chrono::seconds(1));
+        }
     }
 
     [[nodiscard]] std::unique_ptr<GameApp> Game() const {
@@ -51,18 +73,28 @@ private:
 class DamagedAtStart : public testing::TestWithParam<const char*> {};
 
 TEST_P(DamagedAtStart, StopsTheStartNamingTheFile) {
-    const ContentCopy content;
-    // Good content first, so that what the cache remembers of it is put to the test too.
-    ASSERT_NO_THROW(content.Game());
-    ASSERT_FALSE(fs::is_empty(content.Cache())) << "good content was not remembered";
+    for (const auto how : {ContentCopy::Damage::CutInHalf, ContentCopy::Damage::BracketReplaced}) {
+        const ContentCopy content;
+        // Good content first, so that what the cache remembers of it is put to the test too.
+        ASSERT_NO_THROW(content.Game());
+        ASSERT_FALSE(fs::is_empty(content.Cache())) << "good content was not remembered";
 
-    content.CutInHalf(GetParam());
-    try {
-        (void)content.Game();
-        FAIL() << GetParam() << " cut in half was let through";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(content.File(GetParam()).string()), std::string::npos) << error.what();
+        content.Spoil(GetParam(), how);
+        try {
+            (void)content.Game();
+            FAIL() << GetParam() << " damaged (" << static_cast<int>(how) << ") was let through";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(content.File(GetParam()).string()), std::string::npos)
+                << error.what();
+        }
     }
+}
+
+TEST(ContentCheck, ContentChangedMomentsAgoIsCheckedButNotRemembered) {
+    const ContentCopy fresh(false);
+    ASSERT_NO_THROW(fresh.Game());
+    EXPECT_TRUE(!fs::exists(fresh.Cache()) || fs::is_empty(fresh.Cache()))
+        << "content copied just now was remembered: a second change in the same tick would go unseen";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSceneOfTheBuildAndTheConfig, DamagedAtStart,
@@ -105,7 +137,7 @@ TEST_P(LoadFailsLater, NeitherHangsNorLosesWhatWasStored) {
     platform::Engine& engine = app->GetEngine();
     app->Prefs().SetInt("Marker", 1234);
 
-    content.CutInHalf(std::string("scenes/") + c.damaged + ".json");
+    content.Spoil(std::string("scenes/") + c.damaged + ".json", ContentCopy::Damage::CutInHalf);
     std::shared_ptr<const platform::AsyncSceneLoad> load;
     if (c.inBackground) {
         load = engine.Loader().LoadSceneAsync(c.damaged);
