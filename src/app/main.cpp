@@ -4,10 +4,14 @@
 // `--record FILE` records a game, `fpsgame replay FILE` plays a recording back, `fpsgame sim`
 // plays campaigns with the bot. The window, `shot` and a replay shown in a window are the
 // program beside this one (see WindowProgram.h); nothing here loads SDL.
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -37,6 +41,11 @@ int Sim(SimOptions options, const std::string& content) {
     if (!problem.empty()) std::cerr << "fpsgame: " << problem << '\n';
     return problem.empty() ? 0 : 4;
 }
+
+
+// Whether a command of the command line is the one asked for: a command not added was not.
+bool Asked(const CLI::App* command) { return command != nullptr && command->parsed(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,53 +54,85 @@ int main(int argc, char** argv) {
     AddCommonOptions(cli, interactiveOptions);
     AddRecordOption(cli, interactiveOptions);
 
+    // Every command, by name. When the first word names one, only that one is added: the
+    // options of all of them cost a scripted run's start more than its script does. Otherwise
+    // (help, a mistake, options of the console or the window) all are, as the help lists them.
+    CLI::App* run = nullptr;
+    CLI::App* play = nullptr;
+    CLI::App* replay = nullptr;
+    CLI::App* sim = nullptr;
+    CLI::App* monkey = nullptr;
+    CLI::App* shot = nullptr;
+
     CommonOptions runOptions;
     std::string script;
-    CLI::App* run = cli.add_subcommand("run", "play a script of console commands ('-' for standard input)");
-    AddCommonOptions(*run, runOptions);
-    AddRecordOption(*run, runOptions);
-    run->add_option("SCRIPT", script, "script file")->required();
-
-    // Read here as well, so that a mistake in them is reported before the window's program starts.
     CommonOptions playOptions;
-    CLI::App* play = AddPlayCommand(cli, playOptions);
-
     ReplayOptions replayOptions;
-    CLI::App* replay = AddReplayCommand(cli, replayOptions);
-
     SimOptions simOptions;
     std::string simContent;
     std::string simOut;
-    CLI::App* sim = cli.add_subcommand("sim", "play campaigns with the bot and write a designer's report");
-    sim->add_option("--runs", simOptions.runs, "campaigns to play")->required();
-    sim->add_option("--skill", simOptions.campaign.skill, "the bot's skill, 0 up to 1")->required()->check(CLI::Range(0.0, 1.0));
-    sim->add_option("--seed", simOptions.campaign.seed, "seed of the runs (1)");
-    sim->add_option("--jobs", simOptions.jobs, "threads, each playing runs on an engine of its own (1)")->check(CLI::PositiveNumber);
-    sim->add_option("--content", simContent, "content folder (build list, scenes, config)");
-    sim->add_option("--out", simOut, "folder for runs.csv, summary.csv, purchases.csv and report.html")->required();
-    sim->add_option("--max-attempts", simOptions.campaign.maxAttempts, "tries at one level before a run gives up (5)")
-        ->check(CLI::PositiveNumber);
-    sim->add_option("--levels", simOptions.campaign.levels, "play only the campaign's first N levels (all)")
-        ->check(CLI::NonNegativeNumber);
-    sim->add_option("--spike-step", simOptions.spikeStep, "a fall in win rate larger than this is a spike (0.25)");
-
     CommonOptions monkeyOptions;
     Monkey::Options walk;
     std::string mix;
     std::string trace;
-    CLI::App* monkey = cli.add_subcommand("monkey", "walk the game at random and check what must always hold");
-    AddCommonOptions(*monkey, monkeyOptions);
-    monkey->add_option("--events", walk.events, "events to run (1000)");
-    monkey->add_option("--mix", mix, "how often each kind of event comes: press,back,wait,kit,ads (35,5,20,30,10)");
-    monkey->add_option("--trace", trace, "write each event's line to this file as it runs");
-
     ShotOptions shotOptions;
-    CLI::App* shot = AddShotCommand(cli, shotOptions);
+
+    const std::pair<std::string_view, std::function<void()>> commands[] = {
+        {"run",
+         [&] {
+             run = cli.add_subcommand("run", "play a script of console commands ('-' for standard input)");
+             AddCommonOptions(*run, runOptions);
+             AddRecordOption(*run, runOptions);
+             run->add_option("SCRIPT", script, "script file")->required();
+         }},
+        // Read here as well, so that a mistake in them is reported before the window's program starts.
+        {"play", [&] { play = AddPlayCommand(cli, playOptions); }},
+        {"replay", [&] { replay = AddReplayCommand(cli, replayOptions); }},
+        {"sim",
+         [&] {
+             sim = cli.add_subcommand("sim", "play campaigns with the bot and write a designer's report");
+             sim->add_option("--runs", simOptions.runs, "campaigns to play")->required();
+             sim->add_option("--skill", simOptions.campaign.skill, "the bot's skill, 0 up to 1")
+                 ->required()
+                 ->check(CLI::Range(0.0, 1.0));
+             sim->add_option("--seed", simOptions.campaign.seed, "seed of the runs (1)");
+             sim->add_option("--jobs", simOptions.jobs, "threads, each playing runs on an engine of its own (1)")
+                 ->check(CLI::PositiveNumber);
+             sim->add_option("--content", simContent, "content folder (build list, scenes, config)");
+             sim->add_option("--out", simOut, "folder for runs.csv, summary.csv, purchases.csv and report.html")
+                 ->required();
+             sim->add_option("--max-attempts", simOptions.campaign.maxAttempts,
+                             "tries at one level before a run gives up (5)")
+                 ->check(CLI::PositiveNumber);
+             sim->add_option("--levels", simOptions.campaign.levels, "play only the campaign's first N levels (all)")
+                 ->check(CLI::NonNegativeNumber);
+             sim->add_option("--spike-step", simOptions.spikeStep,
+                             "a fall in win rate larger than this is a spike (0.25)");
+         }},
+        {"monkey",
+         [&] {
+             monkey = cli.add_subcommand("monkey", "walk the game at random and check what must always hold");
+             AddCommonOptions(*monkey, monkeyOptions);
+             monkey->add_option("--events", walk.events, "events to run (1000)");
+             monkey->add_option("--mix", mix,
+                                "how often each kind of event comes: press,back,wait,kit,ads (35,5,20,30,10)");
+             monkey->add_option("--trace", trace, "write each event's line to this file as it runs");
+         }},
+        {"shot", [&] { shot = AddShotCommand(cli, shotOptions); }},
+    };
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    const auto named = std::find_if(std::begin(commands), std::end(commands),
+                                    [&](const auto& command) { return command.first == first; });
+    if (named != std::end(commands)) {
+        named->second();
+    } else {
+        for (const auto& command : commands) command.second();
+    }
 
     CLI11_PARSE(cli, argc, argv);
 
     try {
-        if (run->parsed()) {
+        if (Asked(run)) {
             auto app = MakeGame(runOptions);
             const auto recorder = RecordIfAsked(*app, runOptions, "run");
             app->Start();
@@ -107,7 +148,7 @@ int main(int argc, char** argv) {
             const int result = console.RunScript(script == "-" ? std::cin : file);
             return EndOfGame(*app, result);
         }
-        if (monkey->parsed()) {
+        if (Asked(monkey)) {
             walk.seed = monkeyOptions.seed;
             if (!mix.empty()) {
                 Monkey::Mix& m = walk.mix;
@@ -128,9 +169,9 @@ int main(int argc, char** argv) {
             const int result = Monkey::Report(Monkey(*app, walk).Run(), walk, std::cout);
             return EndOfGame(*app, result);
         }
-        if (play->parsed() || shot->parsed()) return RunWindowProgram(argv);
-        if (replay->parsed()) return replayOptions.window ? RunWindowProgram(argv) : Replay(replayOptions);
-        if (sim->parsed()) {
+        if (Asked(play) || Asked(shot)) return RunWindowProgram(argv);
+        if (Asked(replay)) return replayOptions.window ? RunWindowProgram(argv) : Replay(replayOptions);
+        if (Asked(sim)) {
             simOptions.out = simOut;
             return Sim(simOptions, simContent);
         }
