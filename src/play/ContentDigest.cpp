@@ -5,26 +5,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/content/ReadJsonFile.h"
 #include "play/Hasher.h"
 
 void AddContentFile(Hasher& hash, const std::filesystem::path& file, std::string_view name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot read it");
-    // Read in one piece: every start hashes the content it checks (ContentCheck), and a
-    // character at a time costs more than the rest of the start.
-    std::string bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-    }
-    if (in.bad() || size < 0 || in.gcount() != std::max<std::streamoff>(size, 0)) {
-        throw std::runtime_error(file.string() + ": cannot read it");
-    }
+    const std::optional<std::string> bytes = platform::ReadWholeFile(file);
+    if (!bytes) throw std::runtime_error(file.string() + ": cannot read it");
     hash.Add(name);
-    hash.Add(bytes);
+    hash.Add(*bytes);
 }
 
 std::string ContentDigest(const std::filesystem::path& contentDir) {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <set>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,85 +28,134 @@ std::string PointerToken(const std::string& key) {
     return token;
 }
 
-// Follows the parse to refuse a key given twice in one object, which the parser would let
-// the later one win silently, and nesting deeper than kMaxJsonDepth, which every step after the
-// parse (copies, merges, field readers) would have to recurse through; each error names the JSON
-// pointer of the place.
-class ParseCheck {
+// Builds the document from the parser's events, as nlohmann's own builder does, and refuses a
+// key given twice in one object, which that builder would let the later one win silently, and
+// nesting deeper than kMaxJsonDepth, which every step after the parse (copies, merges, field
+// readers) would have to recurse through; each error names the JSON pointer of the place. A
+// value goes straight where it belongs: the start pays for no copy of a key or a value.
+class CheckedDocument {
 public:
-    explicit ParseCheck(std::string file) : file_(std::move(file)) {}
+    using Json = nlohmann::ordered_json;
 
-    bool operator()(int, nlohmann::ordered_json::parse_event_t event, const nlohmann::ordered_json& parsed) {
-        using Event = nlohmann::ordered_json::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
-                    throw SceneLoadError(file_ + ": " + Pointer() + ": nested deeper than " +
-                                         std::to_string(kMaxJsonDepth) + " objects and arrays");
-                }
-                stack_.push_back({event == Event::array_start, {}, {}, 0});
-                break;
-            case Event::key: {
-                Frame& top = stack_.back();
-                top.key = parsed.get<std::string>();
-                if (!top.keys.insert(top.key).second) {
-                    throw SceneLoadError(file_ + ": " + Pointer() + ": duplicate key \"" + top.key +
-                                         "\" (give each key once per object)");
-                }
-                break;
-            }
-            case Event::object_end:
-            case Event::array_end:
-                stack_.pop_back();
-                CountElement();
-                break;
-            case Event::value:
-                CountElement();
-                break;
+    explicit CheckedDocument(const std::string& file) : file_(file) {}
+
+    [[nodiscard]] Json Take() { return std::move(root_); }
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(Json::number_integer_t value) { return Put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Put(value); }
+    bool string(Json::string_t& value) { return Put(std::move(value)); }
+    bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return Open(Json::value_t::object); }
+    bool start_array(std::size_t) { return Open(Json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(Json::string_t& name) {
+        auto& object = stack_.back()->get_ref<Json::object_t&>();
+        const auto [at, added] = object.emplace(name, nullptr);
+        if (!added) {
+            throw SceneLoadError(file_ + ": " + Pointer(PointerToken(name)) + ": duplicate key \"" + name +
+                                 "\" (give each key once per object)");
         }
+        slot_ = &at->second;
         return true;
     }
 
+    // The parser's own error (malformed text, a number out of range), thrown as it made it.
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        throw error;
+    }
+
 private:
-    struct Frame {
-        bool isArray;
-        std::set<std::string> keys;
-        std::string key;
-        std::size_t index;
-    };
-
-    void CountElement() {
-        if (!stack_.empty() && stack_.back().isArray) ++stack_.back().index;
-    }
-    [[nodiscard]] std::string Pointer() const {
-        std::string pointer;
-        for (const Frame& frame : stack_) {
-            pointer += '/';
-            pointer += frame.isArray ? std::to_string(frame.index) : PointerToken(frame.key);
+    // Puts the value where the next one goes (the root, the last key's place, the end of an
+    // array) and answers where it went. A container does not grow while a value inside it is
+    // open, so the places kept stay valid.
+    Json* Place(Json&& value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return &root_;
         }
-        return pointer;
+        Json& container = *stack_.back();
+        if (container.is_array()) {
+            auto& array = container.get_ref<Json::array_t&>();
+            array.push_back(std::move(value));
+            return &array.back();
+        }
+        *slot_ = std::move(value);
+        return slot_;
     }
 
-    std::string file_;
-    std::vector<Frame> stack_;
+    bool Put(Json&& value) {
+        Place(std::move(value));
+        return true;
+    }
+
+    bool Open(Json::value_t type) {
+        if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+            const Json& top = *stack_.back();
+            const std::string opening = top.is_array() ? std::to_string(top.size()) : LastKey(top);
+            throw SceneLoadError(file_ + ": " + Pointer(opening) + ": nested deeper than " +
+                                 std::to_string(kMaxJsonDepth) + " objects and arrays");
+        }
+        stack_.push_back(Place(Json(type)));
+        return true;
+    }
+
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    static std::string LastKey(const Json& object) { return PointerToken(object.get_ref<const Json::object_t&>().back().first); }
+
+    // The pointer of the place being read: through each open container's last value, then the
+    // top one's `last` (a key or an index, already a pointer token).
+    [[nodiscard]] std::string Pointer(const std::string& last) const {
+        std::string pointer;
+        for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
+            const Json& container = *stack_[i];
+            pointer += '/';
+            pointer += container.is_array() ? std::to_string(container.size() - 1) : LastKey(container);
+        }
+        return pointer + '/' + last;
+    }
+
+    const std::string& file_;
+    Json root_;
+    std::vector<Json*> stack_;  // the open containers, outermost first
+    Json* slot_ = nullptr;      // the place of the open object's last key
 };
 
 }  // namespace
 
-nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::string_view what) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        throw SceneLoadError(file.string() + ": cannot read " + std::string(what) + " (is the file there?)");
-    }
-    return ParseJsonText(std::move(text).str(), file.string());
+    if (!in) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), size);
+    if (in.bad() || in.gcount() != size) return std::nullopt;
+    return bytes;
+}
+
+nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::string_view what) {
+    std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) throw SceneLoadError(file.string() + ": cannot read " + std::string(what) + " (is the file there?)");
+    return ParseJsonText(*text, file.string());
 }
 
 nlohmann::ordered_json ParseJsonText(const std::string& content, const std::string& file) {
     try {
-        return nlohmann::ordered_json::parse(content, ParseCheck(file));
+        CheckedDocument document(file);
+        nlohmann::ordered_json::sax_parse(content, &document);
+        return document.Take();
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's byte is 1-based and points at the character it stopped on.
         const std::size_t stop = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, content.size());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -18,5 +20,8 @@ inline constexpr int kMaxJsonDepth = 64;
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::string_view what);
 // The same for text already read; `file` names it in the errors.
 nlohmann::ordered_json ParseJsonText(const std::string& content, const std::string& file);
+
+// The bytes of a file, read in one piece; none when it cannot be read.
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 }  // namespace platform

@@ -41,11 +41,9 @@ Settings Settings::FromJsonText(std::string_view text, const std::string& origin
 }
 
 Settings Settings::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneLoadError(file.string() + ": cannot read the settings file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJsonText(text.str(), file.string());
+    const std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) throw SceneLoadError(file.string() + ": cannot read the settings file");
+    return FromJsonText(*text, file.string());
 }
 
 std::optional<std::string> Settings::Find(std::string_view key) const {
