@@ -23,7 +23,7 @@ platform::SceneNode* NoNode(const void*, std::optional<std::size_t>) { return nu
 platform::FieldInfo SecretField(std::string name, std::string AdsManager::*member) {
     platform::FieldInfo field;
     field.name = std::move(name);
-    field.load = [member](void* object, const nlohmann::json& value, const platform::LoadContext& at) {
+    field.load = [member](void* object, const nlohmann::ordered_json& value, const platform::LoadContext& at) {
         auto& manager = static_cast<AdsManager&>(*static_cast<platform::Component*>(object));
         platform::FieldCodec<std::string>::Load(value, manager.*member, at);
     };
@@ -39,7 +39,7 @@ template <class Ad>
 platform::FieldInfo AdvertField(std::string name, std::unique_ptr<Ad> AdsManager::*member) {
     platform::FieldInfo field;
     field.name = std::move(name);
-    field.load = [](void*, const nlohmann::json&, const platform::LoadContext& at) {
+    field.load = [](void*, const nlohmann::ordered_json&, const platform::LoadContext& at) {
         at.Fail("the adverts are made by the game once the player has consented; a scene file cannot set them");
     };
     field.describe = [member](const void* object, const platform::ComponentRegistry&) {

@@ -11,7 +11,7 @@ namespace {
 platform::FieldInfo HandleField(std::string name, platform::AudioHandle AudioClipFiles::*member) {
     platform::FieldInfo field;
     field.name = std::move(name);
-    field.load = [](void*, const nlohmann::json&, const platform::LoadContext& at) {
+    field.load = [](void*, const nlohmann::ordered_json&, const platform::LoadContext& at) {
         at.Fail("an audio handle is recorded by the game's own plays and cannot be set in a scene file");
     };
     field.describe = [member](const void* object, const platform::ComponentRegistry&) {
@@ -25,7 +25,7 @@ platform::FieldInfo HandleField(std::string name, platform::AudioHandle AudioCli
 platform::FieldInfo HandleArrayField(std::string name) {
     platform::FieldInfo field;
     field.name = std::move(name);
-    field.load = [](void*, const nlohmann::json&, const platform::LoadContext& at) {
+    field.load = [](void*, const nlohmann::ordered_json&, const platform::LoadContext& at) {
         at.Fail("audio handles are recorded by the game's own plays and cannot be set in a scene file");
     };
     field.describe = [](const void* object, const platform::ComponentRegistry&) {

@@ -39,28 +39,28 @@ struct Subject {
 // The values a field of any kind is offered, `k` making each one distinct; a field takes the
 // first it accepts that changes it. Nothing is known of a field but its name: an int field takes
 // the first, a slider's value (within 0..1) the second, a reference the path, and so on.
-std::vector<nlohmann::json> Offers(int k, const std::string& current) {
+std::vector<nlohmann::ordered_json> Offers(int k, const std::string& current) {
     const double fraction = 0.001 * (k + 1);
     const std::string target = fmt::format("/Targets/Target{}", k);
-    nlohmann::json records = nlohmann::json::array();
-    for (int i = 0; i <= k % 7; ++i) records.push_back(nlohmann::json::object());
-    nlohmann::json slots = nlohmann::json::array();  // a weapon list has at least eleven
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    for (int i = 0; i <= k % 7; ++i) records.push_back(nlohmann::ordered_json::object());
+    nlohmann::ordered_json slots = nlohmann::ordered_json::array();  // a weapon list has at least eleven
     for (int i = 0; i < 16; ++i) slots.push_back(fmt::format("/Targets/Target{}", (k + i) % kTargets));
-    std::vector<nlohmann::json> offers = {
+    std::vector<nlohmann::ordered_json> offers = {
         1000 + k,
         fraction,
         1000 + k - 1.5,  // between the two numbers written just before (a slider's value in its range)
         current != "true",
         target,
-        nlohmann::json::array({target}),
+        nlohmann::ordered_json::array({target}),
         slots,
-        nlohmann::json::array({1000 + k}),
-        nlohmann::json::array({fraction, 0.5, 0.25, 1.0}),
-        nlohmann::json::array({k, k + 1, k + 2}),
-        nlohmann::json::array({nlohmann::json::array({k, k + 1, k + 2})}),  // a list of points (a route)
+        nlohmann::ordered_json::array({1000 + k}),
+        nlohmann::ordered_json::array({fraction, 0.5, 0.25, 1.0}),
+        nlohmann::ordered_json::array({k, k + 1, k + 2}),
+        nlohmann::ordered_json::array({nlohmann::ordered_json::array({k, k + 1, k + 2})}),  // a list of points (a route)
         fmt::format("T{}", k),
         records,
-        nlohmann::json::array({"Menu.GoToMenuScreen"}),  // a button's handlers
+        nlohmann::ordered_json::array({"Menu.GoToMenuScreen"}),  // a button's handlers
     };
     for (int value = 0; value < 16; ++value) offers.emplace_back(value);  // an enumeration's values
     return offers;
@@ -101,7 +101,7 @@ protected:
     bool Write(const Subject& subject, std::size_t i, int k, platform::SceneNode& holder) {
         const platform::FieldInfo& field = (*subject.fields)[i];
         const std::string before = field.describe(subject.object, registry);
-        for (const nlohmann::json& offer : Offers(k, before)) {
+        for (const nlohmann::ordered_json& offer : Offers(k, before)) {
             try {
                 field.load(subject.object, offer, platform::LoadContext(shared, "/" + field.name, &holder));
                 shared->ResolveDeferred();

@@ -31,7 +31,7 @@ class ComponentRegistry;
 struct FieldInfo {
     std::string name;
     // Reads the JSON value into the field of `object`.
-    std::function<void(void* object, const nlohmann::json& value, const LoadContext& at)> load;
+    std::function<void(void* object, const nlohmann::ordered_json& value, const LoadContext& at)> load;
     // The field's value as text (numbers in the game's formats, paths for references).
     std::function<std::string(const void* object, const ComponentRegistry& registry)> describe;
     // For reference fields (or arrays of them): the object referred to, element `index` of an
@@ -235,7 +235,7 @@ FieldInfo MakeFieldInfo(std::string name, std::function<M&(void*)> access, std::
     FieldInfo field;
     field.name = std::move(name);
     field.array = IsArrayField<M>::value;
-    field.load = [access](void* object, const nlohmann::json& value, const LoadContext& at) {
+    field.load = [access](void* object, const nlohmann::ordered_json& value, const LoadContext& at) {
         FieldCodec<M>::Load(value, access(object), at);
     };
     field.describe = [read](const void* object, const ComponentRegistry& registry) {
@@ -307,7 +307,7 @@ FieldInfo CheckedFieldInfo(std::string name, M T::*member, Valid valid, std::str
         name, [member, self](void* o) -> M& { return self(o).*member; },
         [member, constSelf](const void* o) -> const M& { return constSelf(o).*member; });
     field.load = [load = std::move(field.load), member, valid, constSelf, rule = name + " must be " + std::move(rule)](
-                     void* o, const nlohmann::json& value, const LoadContext& at) {
+                     void* o, const nlohmann::ordered_json& value, const LoadContext& at) {
         load(o, value, at);
         const M& loaded = constSelf(o).*member;
         if (!valid(loaded)) at.Fail(rule + ", not " + FieldCodec<M>::Describe(loaded, at.Registry()));

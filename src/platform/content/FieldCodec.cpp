@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-float ReadFloat(const nlohmann::json& value, const LoadContext& at) {
+float ReadFloat(const nlohmann::ordered_json& value, const LoadContext& at) {
     if (!value.is_number()) at.Fail("expected a number");
     const double number = value.get<double>();
     if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
@@ -26,7 +26,7 @@ float ReadFloat(const nlohmann::json& value, const LoadContext& at) {
     return static_cast<float>(number);
 }
 
-std::string KindOf(const nlohmann::json& value) {
+std::string KindOf(const nlohmann::ordered_json& value) {
     if (value.is_null()) return "null";
     if (value.is_boolean()) return "true/false";
     if (value.is_number()) return value.dump();
@@ -46,7 +46,7 @@ std::string FieldNames(const std::vector<FieldInfo>& fields) {
 
 }  // namespace
 
-void FieldCodec<int>::Load(const nlohmann::json& value, int& out, const LoadContext& at) {
+void FieldCodec<int>::Load(const nlohmann::ordered_json& value, int& out, const LoadContext& at) {
     if (!value.is_number_integer()) at.Fail("expected a whole number, got " + KindOf(value));
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
@@ -61,22 +61,22 @@ void FieldCodec<int>::Load(const nlohmann::json& value, int& out, const LoadCont
     out = static_cast<int>(number);
 }
 
-void FieldCodec<float>::Load(const nlohmann::json& value, float& out, const LoadContext& at) {
+void FieldCodec<float>::Load(const nlohmann::ordered_json& value, float& out, const LoadContext& at) {
     if (!value.is_number()) at.Fail("expected a number, got " + KindOf(value));
     out = ReadFloat(value, at);
 }
 
-void FieldCodec<bool>::Load(const nlohmann::json& value, bool& out, const LoadContext& at) {
+void FieldCodec<bool>::Load(const nlohmann::ordered_json& value, bool& out, const LoadContext& at) {
     if (!value.is_boolean()) at.Fail("expected true or false, got " + KindOf(value));
     out = value.get<bool>();
 }
 
-void FieldCodec<std::string>::Load(const nlohmann::json& value, std::string& out, const LoadContext& at) {
+void FieldCodec<std::string>::Load(const nlohmann::ordered_json& value, std::string& out, const LoadContext& at) {
     if (!value.is_string()) at.Fail("expected text, got " + KindOf(value));
     out = value.get<std::string>();
 }
 
-void FieldCodec<Color>::Load(const nlohmann::json& value, Color& out, const LoadContext& at) {
+void FieldCodec<Color>::Load(const nlohmann::ordered_json& value, Color& out, const LoadContext& at) {
     constexpr std::string_view kForms = "a colour is [r, g, b, a] in 0..1 or {\"rgba8\": [r, g, b, a]} in 0..255";
     if (value.is_array()) {
         if (value.size() != 4) at.Fail(std::string("expected four channels: ") + std::string(kForms));
@@ -108,7 +108,7 @@ std::string FieldCodec<Color>::Describe(const Color& value, const ComponentRegis
     return fmt::format("{:.3f} {:.3f} {:.3f} {:.3f}", value.r, value.g, value.b, value.a);
 }
 
-void FieldCodec<Vec3>::Load(const nlohmann::json& value, Vec3& out, const LoadContext& at) {
+void FieldCodec<Vec3>::Load(const nlohmann::ordered_json& value, Vec3& out, const LoadContext& at) {
     if (!value.is_array() || value.size() != 3) at.Fail("expected [x, y, z] (three numbers)");
     out = {ReadFloat(value[0], at.At(std::size_t{0})), ReadFloat(value[1], at.At(std::size_t{1})),
            ReadFloat(value[2], at.At(std::size_t{2}))};
@@ -118,12 +118,12 @@ std::string FieldCodec<Vec3>::Describe(const Vec3& value, const ComponentRegistr
     return FormatFloat(value.x) + " " + FormatFloat(value.y) + " " + FormatFloat(value.z);
 }
 
-void FieldCodec<Sprite>::Load(const nlohmann::json& value, Sprite& out, const LoadContext& at) {
+void FieldCodec<Sprite>::Load(const nlohmann::ordered_json& value, Sprite& out, const LoadContext& at) {
     if (!value.is_string()) at.Fail("expected a sprite name (text), got " + KindOf(value));
     out.name = value.get<std::string>();
 }
 
-void FieldCodec<SoundClip>::Load(const nlohmann::json& value, SoundClip& out, const LoadContext& at) {
+void FieldCodec<SoundClip>::Load(const nlohmann::ordered_json& value, SoundClip& out, const LoadContext& at) {
     if (value.is_null()) {
         out = SoundClip{};
         return;
@@ -132,7 +132,7 @@ void FieldCodec<SoundClip>::Load(const nlohmann::json& value, SoundClip& out, co
     out = SoundClip(value.get<std::string>());
 }
 
-void FieldCodec<std::shared_ptr<const Prefab>>::Load(const nlohmann::json& value, std::shared_ptr<const Prefab>& out,
+void FieldCodec<std::shared_ptr<const Prefab>>::Load(const nlohmann::ordered_json& value, std::shared_ptr<const Prefab>& out,
                                                      const LoadContext& at) {
     if (value.is_null()) {
         out.reset();
@@ -147,7 +147,7 @@ void FieldCodec<std::shared_ptr<const Prefab>>::Load(const nlohmann::json& value
 namespace detail {
 
 void LoadFields(const std::vector<FieldInfo>& fields, std::string_view typeName, void* object,
-                const nlohmann::json& value, const LoadContext& at) {
+                const nlohmann::ordered_json& value, const LoadContext& at) {
     if (!value.is_object()) at.Fail("expected an object of " + std::string(typeName) + " fields");
     for (const auto& entry : value.items()) {
         const std::string& key = entry.key();
@@ -171,7 +171,7 @@ void LoadFields(const std::vector<FieldInfo>& fields, std::string_view typeName,
     }
 }
 
-void LoadRecord(std::type_index type, void* record, const nlohmann::json& value, const LoadContext& at) {
+void LoadRecord(std::type_index type, void* record, const nlohmann::ordered_json& value, const LoadContext& at) {
     const RecordTypeInfo* info = at.Registry().FindRecord(type);
     if (info == nullptr) at.Fail("record type " + ComponentTypeName(at.Registry(), type) + " is not registered");
     if (!value.is_object()) at.Fail("expected an object of " + info->name + " fields, got " + KindOf(value));
@@ -189,7 +189,7 @@ std::string DescribeRecord(std::type_index type, const void* record, const Compo
     return text + "}";
 }
 
-int LoadEnum(std::type_index type, const nlohmann::json& value, const LoadContext& at) {
+int LoadEnum(std::type_index type, const nlohmann::ordered_json& value, const LoadContext& at) {
     const EnumTypeInfo* info = at.Registry().FindEnum(type);
     if (info == nullptr) at.Fail("enumeration " + ComponentTypeName(at.Registry(), type) + " is not registered");
     std::string names;

@@ -26,16 +26,16 @@ struct FieldInfo;
 
 // Registry look-ups used by the generic codecs (defined in the content library).
 namespace detail {
-void LoadRecord(std::type_index type, void* record, const nlohmann::json& value, const LoadContext& at);
+void LoadRecord(std::type_index type, void* record, const nlohmann::ordered_json& value, const LoadContext& at);
 std::string DescribeRecord(std::type_index type, const void* record, const ComponentRegistry& registry);
-int LoadEnum(std::type_index type, const nlohmann::json& value, const LoadContext& at);
+int LoadEnum(std::type_index type, const nlohmann::ordered_json& value, const LoadContext& at);
 std::string DescribeEnum(std::type_index type, int value, const ComponentRegistry& registry);
 std::string PathOf(const SceneNode* node);
 void RequireComponent(SceneNode& node, const LoadContext& at, bool found, std::string_view typeName);
 // Loads a JSON object of fields of `typeName` into `object`. Every key must name one of `fields`;
 // the fields given load in the order they were registered (a slider's range before its value).
 void LoadFields(const std::vector<FieldInfo>& fields, std::string_view typeName, void* object,
-                const nlohmann::json& value, const LoadContext& at);
+                const nlohmann::ordered_json& value, const LoadContext& at);
 // The registered name of a component type, else its C++ name.
 std::string ComponentTypeName(const ComponentRegistry& registry, std::type_index type);
 }  // namespace detail
@@ -50,7 +50,7 @@ struct IsRef<Ref<T>> : std::true_type {};
 // and registered enumerations (a value name, or its number).
 template <class T>
 struct FieldCodec {
-    static void Load(const nlohmann::json& value, T& out, const LoadContext& at) {
+    static void Load(const nlohmann::ordered_json& value, T& out, const LoadContext& at) {
         if constexpr (std::is_enum_v<T>) {
             out = static_cast<T>(detail::LoadEnum(std::type_index(typeid(T)), value, at));
         } else {
@@ -69,28 +69,28 @@ struct FieldCodec {
 
 template <>
 struct FieldCodec<int> {
-    static void Load(const nlohmann::json& value, int& out, const LoadContext& at);
+    static void Load(const nlohmann::ordered_json& value, int& out, const LoadContext& at);
     static std::string Describe(const int& value, const ComponentRegistry&) { return FormatInt(value); }
     static SceneNode* Node(const int&, std::optional<std::size_t>) { return nullptr; }
 };
 
 template <>
 struct FieldCodec<float> {
-    static void Load(const nlohmann::json& value, float& out, const LoadContext& at);
+    static void Load(const nlohmann::ordered_json& value, float& out, const LoadContext& at);
     static std::string Describe(const float& value, const ComponentRegistry&) { return FormatFloat(value); }
     static SceneNode* Node(const float&, std::optional<std::size_t>) { return nullptr; }
 };
 
 template <>
 struct FieldCodec<bool> {
-    static void Load(const nlohmann::json& value, bool& out, const LoadContext& at);
+    static void Load(const nlohmann::ordered_json& value, bool& out, const LoadContext& at);
     static std::string Describe(const bool& value, const ComponentRegistry&) { return value ? "true" : "false"; }
     static SceneNode* Node(const bool&, std::optional<std::size_t>) { return nullptr; }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static void Load(const nlohmann::json& value, std::string& out, const LoadContext& at);
+    static void Load(const nlohmann::ordered_json& value, std::string& out, const LoadContext& at);
     static std::string Describe(const std::string& value, const ComponentRegistry&) { return value; }
     static SceneNode* Node(const std::string&, std::optional<std::size_t>) { return nullptr; }
 };
@@ -98,7 +98,7 @@ struct FieldCodec<std::string> {
 // [r, g, b, a] as floats 0..1, or {"rgba8": [r, g, b, a]} with 8-bit channels.
 template <>
 struct FieldCodec<Color> {
-    static void Load(const nlohmann::json& value, Color& out, const LoadContext& at);
+    static void Load(const nlohmann::ordered_json& value, Color& out, const LoadContext& at);
     static std::string Describe(const Color& value, const ComponentRegistry&);
     static SceneNode* Node(const Color&, std::optional<std::size_t>) { return nullptr; }
 };
@@ -106,14 +106,14 @@ struct FieldCodec<Color> {
 // [x, y, z]
 template <>
 struct FieldCodec<Vec3> {
-    static void Load(const nlohmann::json& value, Vec3& out, const LoadContext& at);
+    static void Load(const nlohmann::ordered_json& value, Vec3& out, const LoadContext& at);
     static std::string Describe(const Vec3& value, const ComponentRegistry&);
     static SceneNode* Node(const Vec3&, std::optional<std::size_t>) { return nullptr; }
 };
 
 template <>
 struct FieldCodec<Sprite> {
-    static void Load(const nlohmann::json& value, Sprite& out, const LoadContext& at);
+    static void Load(const nlohmann::ordered_json& value, Sprite& out, const LoadContext& at);
     static std::string Describe(const Sprite& value, const ComponentRegistry&) { return value.name; }
     static SceneNode* Node(const Sprite&, std::optional<std::size_t>) { return nullptr; }
 };
@@ -121,7 +121,7 @@ struct FieldCodec<Sprite> {
 // A sound clip by name, as listed in the configuration's clips.
 template <>
 struct FieldCodec<SoundClip> {
-    static void Load(const nlohmann::json& value, SoundClip& out, const LoadContext& at);
+    static void Load(const nlohmann::ordered_json& value, SoundClip& out, const LoadContext& at);
     static std::string Describe(const SoundClip& value, const ComponentRegistry&) { return value.Name(); }
     static SceneNode* Node(const SoundClip&, std::optional<std::size_t>) { return nullptr; }
 };
@@ -129,7 +129,7 @@ struct FieldCodec<SoundClip> {
 // An object template of the file, by name.
 template <>
 struct FieldCodec<std::shared_ptr<const Prefab>> {
-    static void Load(const nlohmann::json& value, std::shared_ptr<const Prefab>& out, const LoadContext& at);
+    static void Load(const nlohmann::ordered_json& value, std::shared_ptr<const Prefab>& out, const LoadContext& at);
     static std::string Describe(const std::shared_ptr<const Prefab>& value, const ComponentRegistry&) {
         return value ? value->Name() : "null";
     }
@@ -140,7 +140,7 @@ struct FieldCodec<std::shared_ptr<const Prefab>> {
 // path; null in the file leaves it empty.
 template <class T>
 struct FieldCodec<Ref<T>> {
-    static void Load(const nlohmann::json& value, Ref<T>& out, const LoadContext& at) {
+    static void Load(const nlohmann::ordered_json& value, Ref<T>& out, const LoadContext& at) {
         if (value.is_null()) {
             out.Reset();
             return;
@@ -173,7 +173,7 @@ struct FieldCodec<Ref<T>> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static void Load(const nlohmann::json& value, std::vector<T>& out, const LoadContext& at) {
+    static void Load(const nlohmann::ordered_json& value, std::vector<T>& out, const LoadContext& at) {
         if (!value.is_array()) at.Fail("expected an array");
         out.clear();
         out.resize(value.size());  // sized once: deferred reference fix-ups keep pointing at the elements

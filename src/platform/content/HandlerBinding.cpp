@@ -22,10 +22,10 @@ std::string MethodNames(const ComponentTypeInfo& info) {
 
 }  // namespace
 
-HandlerBinding HandlerBinding::Read(const nlohmann::json& value, Source source, const LoadContext& at) {
-    const nlohmann::json* call = &value;
-    const nlohmann::json* arg = nullptr;
-    const nlohmann::json* target = nullptr;
+HandlerBinding HandlerBinding::Read(const nlohmann::ordered_json& value, Source source, const LoadContext& at) {
+    const nlohmann::ordered_json* call = &value;
+    const nlohmann::ordered_json* arg = nullptr;
+    const nlohmann::ordered_json* target = nullptr;
     LoadContext callAt = at;
     if (value.is_object()) {
         for (const auto& [key, item] : value.items()) {

@@ -26,7 +26,7 @@ public:
     enum class Source { Button, Slider };
 
     // Reads and checks one binding; a "target" is resolved once every object of the file exists.
-    static HandlerBinding Read(const nlohmann::json& value, Source source, const LoadContext& at);
+    static HandlerBinding Read(const nlohmann::ordered_json& value, Source source, const LoadContext& at);
 
     // "Type.Method"
     [[nodiscard]] const std::string& Description() const { return call_; }

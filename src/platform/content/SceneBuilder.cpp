@@ -36,8 +36,8 @@ void LoadVec2(const nlohmann::ordered_json& value, Vec2& out, const LoadContext&
     }
     float x = 0.0f;
     float y = 0.0f;
-    FieldCodec<float>::Load(nlohmann::json(value[0]), x, at.At(std::size_t{0}));
-    FieldCodec<float>::Load(nlohmann::json(value[1]), y, at.At(std::size_t{1}));
+    FieldCodec<float>::Load(value[0], x, at.At(std::size_t{0}));
+    FieldCodec<float>::Load(value[1], y, at.At(std::size_t{1}));
     out = {x, y};
 }
 
@@ -148,17 +148,17 @@ void SceneBuilder::BuildOne(const Pending& pending) {
 
     if (auto it = object->find("active"); it != object->end()) {
         bool active = true;
-        FieldCodec<bool>::Load(nlohmann::json(*it), active, nodeAt.At("active"));
+        FieldCodec<bool>::Load(*it, active, nodeAt.At("active"));
         node->SetActive(active);
     }
     if (auto it = object->find("position"); it != object->end()) {
-        FieldCodec<Vec3>::Load(nlohmann::json(*it), node->position, nodeAt.At("position"));
+        FieldCodec<Vec3>::Load(*it, node->position, nodeAt.At("position"));
     }
     if (auto it = object->find("rotation"); it != object->end()) {
-        FieldCodec<Vec3>::Load(nlohmann::json(*it), node->rotation, nodeAt.At("rotation"));
+        FieldCodec<Vec3>::Load(*it, node->rotation, nodeAt.At("rotation"));
     }
     if (auto it = object->find("scale"); it != object->end()) {
-        FieldCodec<Vec3>::Load(nlohmann::json(*it), node->localScale, nodeAt.At("scale"));
+        FieldCodec<Vec3>::Load(*it, node->localScale, nodeAt.At("scale"));
     }
     if (auto it = object->find("rect"); it != object->end()) {
         LoadRect(*it, node->rect, nodeAt.At("rect"));
@@ -203,7 +203,7 @@ void SceneBuilder::AddComponents(SceneNode& node, const nlohmann::ordered_json& 
     }
     // Fields after every component exists, so that each type's fields see the whole object.
     for (const Created& c : created) {
-        detail::LoadFields(c.info->fields, c.info->name, static_cast<void*>(c.component), nlohmann::json(*c.fields),
+        detail::LoadFields(c.info->fields, c.info->name, static_cast<void*>(c.component), *c.fields,
                            c.at);
     }
 }

@@ -15,7 +15,7 @@
 namespace platform {
 
 namespace {
-void Flatten(const nlohmann::json& value, const std::string& prefix, const std::string& origin,
+void Flatten(const nlohmann::ordered_json& value, const std::string& prefix, const std::string& origin,
              std::map<std::string, std::string, std::less<>>& out) {
     if (value.is_object()) {
         for (const auto& [key, child] : value.items()) Flatten(child, prefix.empty() ? key : prefix + "." + key, origin, out);
@@ -32,7 +32,7 @@ void Flatten(const nlohmann::json& value, const std::string& prefix, const std::
 }  // namespace
 
 Settings Settings::FromJsonText(std::string_view text, const std::string& origin) {
-    const nlohmann::json root = ParseJsonText(std::string(text), origin);
+    const nlohmann::ordered_json root = ParseJsonText(std::string(text), origin);
     if (!root.is_object()) throw SceneLoadError(origin + ": expected a JSON object of settings");
     Settings settings;
     settings.origin_ = origin;

@@ -31,7 +31,7 @@ SceneNode* NoNode(const void*, std::optional<std::size_t>) { return nullptr; }
 FieldInfo FillAmountField() {
     FieldInfo field;
     field.name = "fillAmount";
-    field.load = [](void* object, const nlohmann::json& value, const LoadContext& at) {
+    field.load = [](void* object, const nlohmann::ordered_json& value, const LoadContext& at) {
         float amount = 0.0f;
         FieldCodec<float>::Load(value, amount, at);
         if (amount < 0.0f || amount > 1.0f) at.Fail("a fill amount is within 0..1");
@@ -48,7 +48,7 @@ FieldInfo FillAmountField() {
 FieldInfo SliderValueField() {
     FieldInfo field;
     field.name = "value";
-    field.load = [](void* object, const nlohmann::json& value, const LoadContext& at) {
+    field.load = [](void* object, const nlohmann::ordered_json& value, const LoadContext& at) {
         auto& slider = As<UiSlider>(object);
         float v = 0.0f;
         FieldCodec<float>::Load(value, v, at);
@@ -67,7 +67,7 @@ FieldInfo SliderValueField() {
 FieldInfo OnClickField() {
     FieldInfo field;
     field.name = "onClick";
-    field.load = [](void* object, const nlohmann::json& value, const LoadContext& at) {
+    field.load = [](void* object, const nlohmann::ordered_json& value, const LoadContext& at) {
         if (!value.is_array()) at.Fail("expected an array of handlers: [\"Type.Method\", ...]");
         auto& button = As<UiButton>(object);
         Engine* engine = &at.Holder().GetEngine();
@@ -92,7 +92,7 @@ FieldInfo OnClickField() {
 FieldInfo OnValueChangedField() {
     FieldInfo field;
     field.name = "onValueChanged";
-    field.load = [](void* object, const nlohmann::json& value, const LoadContext& at) {
+    field.load = [](void* object, const nlohmann::ordered_json& value, const LoadContext& at) {
         if (!value.is_array()) at.Fail("expected an array of handlers: [\"Type.Method\", ...]");
         auto& slider = As<UiSlider>(object);
         Engine* engine = &at.Holder().GetEngine();
