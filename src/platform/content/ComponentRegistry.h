@@ -230,8 +230,11 @@ struct IsArrayField : std::false_type {};
 template <class T>
 struct IsArrayField<std::vector<T>> : std::true_type {};
 
-template <class M>
-FieldInfo MakeFieldInfo(std::string name, std::function<M&(void*)> access, std::function<const M&(const void*)> read) {
+// `access` and `read` reach the field from the object (void*, const void*). They are taken as
+// they come, not as std::function: each of the three functions below then holds its accessor in
+// place, with no allocation per field at start-up and one call less per field loaded.
+template <class M, class Access, class Read>
+FieldInfo MakeFieldInfo(std::string name, Access access, Read read) {
     FieldInfo field;
     field.name = std::move(name);
     field.array = IsArrayField<M>::value;
@@ -301,11 +304,12 @@ RecordTypeBuilder<T>& RecordTypeBuilder<T>::Field(std::string name, M T::*member
 // place, so references in a list are fixed up later pointing at the member's own elements.
 template <class T, class M, class Valid>
 FieldInfo CheckedFieldInfo(std::string name, M T::*member, Valid valid, std::string rule) {
-    auto self = [](void* o) -> T& { return static_cast<T&>(*static_cast<platform::Component*>(o)); };
     auto constSelf = [](const void* o) -> const T& { return static_cast<const T&>(*static_cast<const platform::Component*>(o)); };
     FieldInfo field = MakeFieldInfo<M>(
-        name, [member, self](void* o) -> M& { return self(o).*member; },
-        [member, constSelf](const void* o) -> const M& { return constSelf(o).*member; });
+        name, [member](void* o) -> M& { return static_cast<T&>(*static_cast<platform::Component*>(o)).*member; },
+        [member](const void* o) -> const M& {
+            return static_cast<const T&>(*static_cast<const platform::Component*>(o)).*member;
+        });
     field.load = [load = std::move(field.load), member, valid, constSelf, rule = name + " must be " + std::move(rule)](
                      void* o, const nlohmann::ordered_json& value, const LoadContext& at) {
         load(o, value, at);
