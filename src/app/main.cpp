@@ -42,7 +42,6 @@ int Sim(SimOptions options, const std::string& content) {
     return problem.empty() ? 0 : 4;
 }
 
-
 // Whether a command of the command line is the one asked for: a command not added was not.
 bool Asked(const CLI::App* command) { return command != nullptr && command->parsed(); }
 

@@ -16,6 +16,7 @@ const Library& Load(const char* path) {
     using Entry = const Library* (*)();
     const auto entry = reinterpret_cast<Entry>(::dlsym(handle, "fpsgame_world_library"));
     if (entry == nullptr) {
+        ::dlclose(handle);
         throw std::runtime_error(std::string("cannot load the world library: ") + path +
                                  " has no fpsgame_world_library");
     }
