@@ -21,8 +21,6 @@ namespace {
 // The header's fixed total: the catalogue's stars are not counted.
 constexpr const char* kStarsOutOf = "/105 ";
 
-// The aim read before the player ever changed it: the slider's middle.
-constexpr float kDefaultAimSensitivity = 0.5f;
 // The chosen option of a pair, and the other one.
 constexpr platform::Color kSelectedColor = platform::Color::FromBytes(255, 255, 255, 255);
 constexpr platform::Color kDimmedColor = platform::Color::FromBytes(255, 255, 255, 100);

@@ -34,7 +34,6 @@ constexpr int kDefaultPrimarySlot = 2;         // the starting gun's weapon slot
 constexpr int kDefaultSecondarySlot = 4;       // weapon slot read when no secondary gun is stored
 constexpr int kNoSecondaryGun = -1;            // the stored secondary slot when none is carried
 constexpr float kDefaultSoundsVolume = 1.0f;   // sound plays when no volume was ever stored
-constexpr float kDefaultAimSensitivity = 0.5f;  // the settings slider's middle
 constexpr float kAimSensitivityScale = 10.0f;   // slider value to the kit's look sensitivity
 
 constexpr const char* kAllLevelsName = "AllLevels";

@@ -76,3 +76,7 @@ public:
     // "<store>LastWeaponSelectInInventory"
     [[nodiscard]] static std::string LastWeaponSelectInInventoryKey(int store);
 };
+
+// AIMSensitivity before the player moves the slider: the slider's middle. The settings screen
+// shows it and the level aims with it.
+inline constexpr float kDefaultAimSensitivity = 0.5f;
