@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -40,6 +41,18 @@ void AgainstBaseline(benchmark::State& state, int batch, Ours&& ours, Baseline&&
     state.counters["ns"] = mine;
     state.counters["baseline_ns"] = theirs;
     state.counters["x_baseline"] = mine / theirs;
+}
+
+// Reports the medians of samples of ours and of the baseline, in `unit` ("us", "ms"), as
+// median_<unit> and baseline_median_<unit>, with their ratio (x_baseline); answers our median.
+inline double ReportMedians(benchmark::State& state, const std::string& unit, const std::vector<double>& ours,
+                            const std::vector<double>& baseline) {
+    const double mine = Median(ours);
+    const double theirs = Median(baseline);
+    state.counters["median_" + unit] = mine;
+    state.counters["baseline_median_" + unit] = theirs;
+    state.counters["x_baseline"] = mine / theirs;
+    return mine;
 }
 
 }  // namespace bench

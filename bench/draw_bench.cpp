@@ -57,11 +57,7 @@ void BM_DrawnLevelFrame50Enemies(benchmark::State& state) {
         engine.Frame();
         stepped.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    const double median = bench::Median(drawn);
-    const double baseline = bench::Median(stepped);
-    state.counters["median_ms"] = median;
-    state.counters["baseline_median_ms"] = baseline;
-    state.counters["x_baseline"] = median / baseline;
+    const double median = bench::ReportMedians(state, "ms", drawn, stepped);
     state.counters["fps"] = 1000.0 / median;
     state.SetLabel(std::string(high ? "high quality, " : "low quality, ") + device->Description() +
                    "; baseline: the same frame not drawn");

@@ -54,11 +54,7 @@ void BM_LevelFrame50FightingEnemies(benchmark::State& state) {
         idle->GetEngine().Frame();
         theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    const double median = bench::Median(ours);
-    const double baseline = bench::Median(theirs);
-    state.counters["median_us"] = median;
-    state.counters["baseline_median_us"] = baseline;
-    state.counters["x_baseline"] = median / baseline;
+    const double median = bench::ReportMedians(state, "us", ours, theirs);
     state.counters["x_goal"] = median / kGoalMicroseconds;
     state.counters["fighting"] = bench::Fighting(platform::FpsRig::LevelEnemies(engine));
     state.SetLabel("baseline: the same level, its enemies idle; goal: median 10 us");

@@ -64,11 +64,7 @@ void BM_FpsgameRunStartUp(benchmark::State& state) {
             }
         }
     }
-    const double median = bench::Median(ours);
-    const double baseline = bench::Median(theirs);
-    state.counters["median_ms"] = median;
-    state.counters["baseline_median_ms"] = baseline;
-    state.counters["x_baseline"] = median / baseline;
+    const double median = bench::ReportMedians(state, "ms", ours, theirs);
     state.counters["x_goal"] = median / kGoalMs;
     state.SetLabel("median of 20; baseline: an empty main; goal: 2 ms (x_goal <= 1)");
 }
