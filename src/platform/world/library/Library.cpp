@@ -10,26 +10,27 @@ namespace platform::world::library {
 
 namespace {
 
+// What `make` makes, or null with `error` set to what it threw.
+template <class Make>
+auto Caught(std::string& error, Make make) -> decltype(make()) {
+    try {
+        return make();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
 class BulletAndRecast final : public Library {
 public:
     std::unique_ptr<Collision> NewCollision(std::span<const Solid> solids, CollisionWorld::StaticShapes shapes,
                                             std::string& error) const override {
-        try {
-            return NewBulletCollision(solids, shapes);
-        } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
-        }
+        return Caught(error, [&] { return NewBulletCollision(solids, shapes); });
     }
 
     std::unique_ptr<Surface> BuildSurface(std::span<const Solid> solids, const NavSettings& settings,
                                           std::string& error) const override {
-        try {
-            return BuildRecastSurface(solids, settings);
-        } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
-        }
+        return Caught(error, [&] { return BuildRecastSurface(solids, settings); });
     }
 };
 
