@@ -5,6 +5,7 @@
 
 #include "platform/content/FieldCodec.h"
 #include "platform/content/LoadContextShared.h"
+#include "platform/content/ReadJsonFile.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/content/TemplatePrefab.h"
 #include "platform/engine/Scene.h"
@@ -14,21 +15,6 @@
 namespace platform {
 
 namespace {
-
-std::string EscapePointerToken(std::string_view key) {
-    std::string escaped;
-    escaped.reserve(key.size());
-    for (const char c : key) {
-        if (c == '~') {
-            escaped += "~0";
-        } else if (c == '/') {
-            escaped += "~1";
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 // The object a path names, or null with `why` saying which step named nothing.
 SceneNode* FollowPath(std::string_view path, SceneNode& holder, const Scene* scene, std::string& why) {
@@ -85,7 +71,7 @@ void LoadContext::Fail(std::string_view what) const {
 }
 
 LoadContext LoadContext::At(std::string_view key) const {
-    return LoadContext(shared_, pointer_ + "/" + EscapePointerToken(key), holder_);
+    return LoadContext(shared_, pointer_ + "/" + JsonPointerToken(key), holder_);
 }
 
 LoadContext LoadContext::At(std::size_t index) const {

@@ -12,10 +12,9 @@
 
 namespace platform {
 
-namespace {
-
-std::string PointerToken(const std::string& key) {
+std::string JsonPointerToken(std::string_view key) {
     std::string token;
+    token.reserve(key.size());
     for (const char c : key) {
         if (c == '~') {
             token += "~0";
@@ -27,6 +26,8 @@ std::string PointerToken(const std::string& key) {
     }
     return token;
 }
+
+namespace {
 
 // Builds the document from the parser's events, as nlohmann's own builder does, and refuses a
 // key given twice in one object, which that builder would let the later one win silently, and
@@ -57,7 +58,7 @@ public:
         auto& object = stack_.back()->get_ref<Json::object_t&>();
         const auto [at, added] = object.emplace(name, nullptr);
         if (!added) {
-            throw SceneLoadError(file_ + ": " + Pointer(PointerToken(name)) + ": duplicate key \"" + name +
+            throw SceneLoadError(file_ + ": " + Pointer(JsonPointerToken(name)) + ": duplicate key \"" + name +
                                  "\" (give each key once per object)");
         }
         slot_ = &at->second;
@@ -110,7 +111,9 @@ private:
         return true;
     }
 
-    static std::string LastKey(const Json& object) { return PointerToken(object.get_ref<const Json::object_t&>().back().first); }
+    static std::string LastKey(const Json& object) {
+        return JsonPointerToken(object.get_ref<const Json::object_t&>().back().first);
+    }
 
     // The pointer of the place being read: through each open container's last value, then the
     // top one's `last` (a key or an index, already a pointer token).

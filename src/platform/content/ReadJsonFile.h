@@ -21,6 +21,9 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::stri
 // The same for text already read; `file` names it in the errors.
 nlohmann::ordered_json ParseJsonText(const std::string& content, const std::string& file);
 
+// A key as a step of a JSON pointer: "~" as "~0" and "/" as "~1".
+[[nodiscard]] std::string JsonPointerToken(std::string_view key);
+
 // The bytes of a file, read in one piece; none when it cannot be read.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 

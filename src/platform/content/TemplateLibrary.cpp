@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/content/LoadContext.h"
+#include "platform/content/ReadJsonFile.h"
 
 namespace platform {
 
@@ -51,19 +52,7 @@ std::vector<std::string> TemplateLibrary::Names() const {
     return names;
 }
 
-std::string TemplateLibrary::PointerOf(std::string_view name) {
-    std::string pointer = "/templates/";
-    for (const char c : name) {
-        if (c == '~') {
-            pointer += "~0";
-        } else if (c == '/') {
-            pointer += "~1";
-        } else {
-            pointer += c;
-        }
-    }
-    return pointer;
-}
+std::string TemplateLibrary::PointerOf(std::string_view name) { return "/templates/" + JsonPointerToken(name); }
 
 void TemplateLibrary::CheckUses(const LoadContext& top) const {
     const LoadContext templatesAt = top.At("templates");
