@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewProbe.h"
+#include "PlayedLevel.h"
 #include "WindowHarness.h"
 #include "app/window/CombatFeedback.h"
 #include "app/window/LevelRig.h"
@@ -33,48 +34,6 @@ namespace {
 
 using platform::Vec3;
 
-// Level 1 of chapter 1: enemy 0 in the open ahead, enemy 2 behind the high cover.
-constexpr int kOpenEnemy = 0;
-constexpr int kCoveredEnemy = 2;
-constexpr int kPistolSlot = 4;
-
-// The level being played, its enemies noticing the player but never acting (unless told to).
-struct Level {
-    explicit Level(Harness& harness, bool enemiesAct = false) : h(harness) {
-        h.AcceptConsent();
-        platform::PrefsStore& prefs = h.Engine().Prefs();
-        prefs.SetInt(StaticKey::LastStoryIndex, 0);
-        prefs.SetInt(StaticKey::LevelToPlay, 1);
-        prefs.SetInt(StaticKey::GearSecondaryWeapon, kPistolSlot);
-        h.Show("Chapter1");
-        if (!enemiesAct) {
-            for (platform::EnemyNpc* enemy : Enemies()) {
-                enemy->reactionTime = 1e6f;
-                enemy->accuracy = 0.0f;
-            }
-        }
-        for (const int slot : {2, kPistolSlot}) platform::FpsRig::Weapons(h.Engine()).WeaponAt(slot).spread = 0.0f;
-    }
-    [[nodiscard]] platform::PlayerController& Controller() const { return platform::FpsRig::Controller(h.Engine()); }
-    [[nodiscard]] std::vector<platform::EnemyNpc*> Enemies() const { return platform::FpsRig::LevelEnemies(h.Engine()); }
-    [[nodiscard]] platform::EnemyNpc& Enemy(int i) const { return *Enemies().at(static_cast<std::size_t>(i)); }
-    [[nodiscard]] GameController& Controller2() const { return *h.Engine().FindComponent<GameController>(); }
-    [[nodiscard]] bool Paused() const { return Controller2().gamePauseScreen->ActiveInHierarchy(); }
-    [[nodiscard]] CombatFeedback::Shown Feedback() const {
-        return CombatFeedback::WhatShows(h.Engine(), *LevelRig::Find(h.Engine()));
-    }
-    // Turns the view so that the probe pixel sees `target`.
-    void Sight(const Vec3& target) const { SightProbeAt(Controller(), target); }
-    void Finger(Uint32 type, SDL_FingerID id, float canvasX, float canvasY) const {
-        SDL_Event event{};
-        event.type = type;
-        event.tfinger.fingerId = id;
-        event.tfinger.x = canvasX / CanvasLayout::kWidth;
-        event.tfinger.y = canvasY / CanvasLayout::kHeight;
-        h.FrontEnd().HandleEvent(event);
-    }
-    Harness& h;
-};
 
 
 TEST(LevelPlayTest, EscapeAndPPauseThroughThePauseButtonAndResumeOnThePauseScreen) {
@@ -91,7 +50,7 @@ TEST(LevelPlayTest, EscapeAndPPauseThroughThePauseButtonAndResumeOnThePauseScree
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
-        Level level(h);
+        PlayedLevel level(h);
         h.Frames(1);
         ASSERT_TRUE(h.FrontEnd().MouseCaptured());
         bool pausedByItsButton = false;
@@ -121,7 +80,7 @@ TEST(LevelPlayTest, EscapeAndPPauseThroughThePauseButtonAndResumeOnThePauseScree
 
 TEST(LevelPlayTest, FingersWalkLookAndFireAndKillAnEnemyWithTheControlsDrawnOnceATouchIsSeen) {
     Harness h;
-    Level level(h);
+    PlayedLevel level(h);
     h.Frames(1);
     const TouchControls::Place& fire = TouchControls::kButtons[0];
     const int fx = static_cast<int>(fire.centre.x);
@@ -169,7 +128,7 @@ TEST(LevelPlayTest, FingersWalkLookAndFireAndKillAnEnemyWithTheControlsDrawnOnce
 
 TEST(LevelPlayTest, AFingerOnAHudButtonTapsItAndTheOtherButtonsActAsTheirKeys) {
     Harness h;
-    Level level(h);
+    PlayedLevel level(h);
     h.Frames(1);
     const auto press = [&](TouchControls::Button which) {
         for (const TouchControls::Place& place : TouchControls::kButtons) {
@@ -204,7 +163,7 @@ TEST(LevelPlayTest, AWallInFrontOfAnEnemyHidesItAndAnEnemyInTheOpenIsSeenWhereIt
     // Behind the high cover: what the probe sees is the cover, in its material's colour.
     {
         Harness h;
-        Level level(h);
+        PlayedLevel level(h);
         platform::ArenaStyle& style = *h.Engine().FindComponent<platform::ArenaStyle>();
         level.Sight(platform::FpsRig::BodyPartCentre(level.Enemy(kCoveredEnemy), "Chest"));
         const Rgb pixel = PixelAt(h.shot->Render(), kProbeX, kProbeY);
@@ -213,7 +172,7 @@ TEST(LevelPlayTest, AWallInFrontOfAnEnemyHidesItAndAnEnemyInTheOpenIsSeenWhereIt
     }
     // In the open: the picture with the enemy differs from the same arena without it, there.
     Harness h;
-    Level level(h);
+    PlayedLevel level(h);
     platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
     level.Sight(platform::FpsRig::BodyPartCentre(enemy, "Chest"));
     const Rgb with = PixelAt(h.shot->Render(), kProbeX, kProbeY);
@@ -225,7 +184,7 @@ TEST(LevelPlayTest, AWallInFrontOfAnEnemyHidesItAndAnEnemyInTheOpenIsSeenWhereIt
 TEST(LevelPlayTest, TheFightShowsHitMarkersKillsWhereHurtCameFromAndLowHealth) {
     struct Case {
         const char* what;
-        std::function<void(Harness&, Level&)> act;
+        std::function<void(Harness&, PlayedLevel&)> act;
         CombatFeedback::Marker marker;
         std::string kill;
         bool arc;
@@ -234,44 +193,44 @@ TEST(LevelPlayTest, TheFightShowsHitMarkersKillsWhereHurtCameFromAndLowHealth) {
         bool lowHealth;
     };
     using M = CombatFeedback::Marker;
-    const auto shoot = [](Harness& h, Level& level, const char* part) {
+    const auto shoot = [](Harness& h, PlayedLevel& level, const char* part) {
         level.Controller().AimAt(platform::FpsRig::BodyPartCentre(level.Enemy(kOpenEnemy), part));
         level.Controller().FireOnce();
         h.Frames(1);
     };
     const std::vector<Case> cases = {
-        {"nothing yet", [](Harness&, Level&) {}, M::None, "", false, 0.0f, false, false},
-        {"a round into the legs", [&](Harness& h, Level& l) { shoot(h, l, "Legs"); }, M::Body, "", false, 0.0f, false, false},
-        {"a round into the head, killing", [&](Harness& h, Level& l) { shoot(h, l, "NeckHead"); }, M::Head, "HEADSHOT  1 / 3",
+        {"nothing yet", [](Harness&, PlayedLevel&) {}, M::None, "", false, 0.0f, false, false},
+        {"a round into the legs", [&](Harness& h, PlayedLevel& l) { shoot(h, l, "Legs"); }, M::Body, "", false, 0.0f, false, false},
+        {"a round into the head, killing", [&](Harness& h, PlayedLevel& l) { shoot(h, l, "NeckHead"); }, M::Head, "HEADSHOT  1 / 3",
          false, 0.0f, false, false},
-        {"a round into the sky", [](Harness& h, Level& l) {
+        {"a round into the sky", [](Harness& h, PlayedLevel& l) {
              l.Controller().LookAt(0.0f, 60.0f);
              l.Controller().FireOnce();
              h.Frames(1);
          },
          M::None, "", false, 0.0f, false, false},
         {"an enemy killed by the kit",
-         [](Harness& h, Level&) { platform::FpsRig::KillEnemy(h.Engine(), 1, "Chest", 10.0f, nullptr); }, M::None,
+         [](Harness& h, PlayedLevel&) { platform::FpsRig::KillEnemy(h.Engine(), 1, "Chest", 10.0f, nullptr); }, M::None,
          "ENEMY DOWN  1 / 3", false, 0.0f, false, false},
         {"a shot from the player's right",
-         [](Harness& h, Level& l) {
+         [](Harness& h, PlayedLevel& l) {
              l.Controller().LookAt(0.0f, 0.0f);
              platform::FpsRig::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() + Vec3{10.0f, 0.0f, 0.0f});
          },
          M::None, "", true, 90.0f, false, false},
         {"a shot from behind",
-         [](Harness& h, Level& l) {
+         [](Harness& h, PlayedLevel& l) {
              l.Controller().LookAt(90.0f, 0.0f);
              platform::FpsRig::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() - Vec3{10.0f, 0.0f, 0.0f});
          },
          M::None, "", true, 180.0f, false, false},
-        {"hurt from nowhere, down to 40", [](Harness& h, Level&) { platform::FpsRig::HurtPlayer(h.Engine(), 60.0f); }, M::None,
+        {"hurt from nowhere, down to 40", [](Harness& h, PlayedLevel&) { platform::FpsRig::HurtPlayer(h.Engine(), 60.0f); }, M::None,
          "", false, 0.0f, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
-        Level level(h);
+        PlayedLevel level(h);
         h.Frames(1);
         c.act(h, level);
         const CombatFeedback::Shown shown = level.Feedback();
@@ -297,22 +256,22 @@ TEST(LevelPlayTest, TheFightShowsHitMarkersKillsWhereHurtCameFromAndLowHealth) {
 TEST(LevelPlayTest, TheReasonALevelFailedShowsBesideTheFailedScreenAndFitsItsBox) {
     struct Case {
         const char* what;
-        std::function<void(Harness&, Level&)> fail;
+        std::function<void(Harness&, PlayedLevel&)> fail;
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"killed", [](Harness& h, Level&) { platform::FpsRig::HurtPlayer(h.Engine(), 500.0f); }, "YOU WERE KILLED"},
-        {"out of time", [](Harness&, Level& level) { level.Controller2().levelTime = 0.05f; }, "THE TIME RAN OUT"},
+        {"killed", [](Harness& h, PlayedLevel&) { platform::FpsRig::HurtPlayer(h.Engine(), 500.0f); }, "YOU WERE KILLED"},
+        {"out of time", [](Harness&, PlayedLevel& level) { level.Game().levelTime = 0.05f; }, "THE TIME RAN OUT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
-        Level level(h);
+        PlayedLevel level(h);
         h.Frames(1);
         c.fail(h, level);
         EXPECT_EQ(level.Feedback().failReason, "") << "not before the failed screen";
         h.Frames(static_cast<int>(GameController::kResultScreenDelaySeconds * 60.0f) + 10);
-        ASSERT_TRUE(level.Controller2().gameFailScreen->ActiveInHierarchy());
+        ASSERT_TRUE(level.Game().gameFailScreen->ActiveInHierarchy());
         EXPECT_EQ(level.Feedback().failReason, c.reason);
         const auto fit = h.FrontEnd().Fonts().Fit(c.reason, static_cast<int>(CombatFeedback::kReasonPixels),
                                                   CombatFeedback::kReasonBox.w, CombatFeedback::kReasonBox.h);
@@ -324,7 +283,7 @@ TEST(LevelPlayTest, TheReasonALevelFailedShowsBesideTheFailedScreenAndFitsItsBox
 
 TEST(LevelPlayTest, EachGunClassLooksItsOwnAndKicksWithEachRound) {
     Harness h;
-    Level level(h);
+    PlayedLevel level(h);
     h.Frames(1);
     level.Controller().LookAt(0.0f, 60.0f);  // the sky behind the gun, the same for both
     const auto gunPixels = [&] {
@@ -355,7 +314,7 @@ TEST(LevelPlayTest, EachGunClassLooksItsOwnAndKicksWithEachRound) {
 
 TEST(LevelPlayTest, AnEnemyWalksWhenItMovesAndRaisesItsRifleToFight) {
     Harness h;
-    Level level(h, true);
+    PlayedLevel level(h, {.enemiesAct = true, .autoFire = std::nullopt});
     platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
     const auto motion = [&] { return h.FrontEnd().View().Enemies().MotionOf(kOpenEnemy); };
     h.shot->Render();
@@ -382,7 +341,7 @@ TEST(LevelPlayTest, AnEnemyWalksWhenItMovesAndRaisesItsRifleToFight) {
 
 TEST(LevelPlayTest, AGrenadesBurstIsDrawnWhereItLies) {
     Harness h;
-    Level level(h);
+    PlayedLevel level(h);
     platform::WeaponBehavior& grenade = platform::FpsRig::Weapons(h.Engine()).WeaponAt(platform::FpsWeapons::kGrenadeSlot);
     grenade.haveWeapon = true;
     grenade.ammo = 1;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewProbe.h"
+#include "PlayedLevel.h"
 #include "WindowHarness.h"
 #include "app/window/FirstPersonView.h"
 #include "app/window/LevelControls.h"
@@ -29,62 +30,6 @@ namespace {
 
 using platform::Vec3;
 
-// Level 1 of chapter 1 as the content lays it out: the player starts at (0, 0, -15) facing +z;
-// enemy 0 stands in the open ahead, enemy 2 behind the high cover.
-constexpr int kOpenEnemy = 0;
-constexpr int kCoveredEnemy = 2;
-constexpr int kRifleSlot = 2;
-constexpr int kPistolSlot = 4;
-
-// The level being played, brought up as the story screen would: chapter 1, level 1, consent
-// accepted. Its enemies notice the player but never act, so that aims and pictures hold still.
-struct Level {
-    explicit Level(Harness& harness, int autoFire = StaticKey::SettingFirstRunValue) : h(harness) {
-        h.AcceptConsent();
-        platform::PrefsStore& prefs = h.Engine().Prefs();
-        prefs.SetInt(StaticKey::LastStoryIndex, 0);
-        prefs.SetInt(StaticKey::LevelToPlay, 1);
-        prefs.SetInt(StaticKey::GearSecondaryWeapon, kPistolSlot);
-        prefs.SetInt(StaticKey::AutoFireOnOff, autoFire);
-        h.Show("Chapter1");
-        for (platform::EnemyNpc* enemy : Enemies()) {
-            enemy->reactionTime = 1e6f;
-            enemy->accuracy = 0.0f;
-        }
-        // Rounds go where the view points.
-        Gun(kRifleSlot).spread = 0.0f;
-    }
-
-    [[nodiscard]] platform::Engine& Engine() const { return h.Engine(); }
-    [[nodiscard]] platform::PlayerController& Controller() const { return platform::FpsRig::Controller(Engine()); }
-    [[nodiscard]] platform::FpsWeapons& Weapons() const { return platform::FpsRig::Weapons(Engine()); }
-    [[nodiscard]] platform::WeaponBehavior& Gun(int slot) const { return Weapons().WeaponAt(slot); }
-    [[nodiscard]] std::vector<platform::EnemyNpc*> Enemies() const { return platform::FpsRig::LevelEnemies(Engine()); }
-    [[nodiscard]] platform::EnemyNpc& Enemy(int index) const { return *Enemies().at(static_cast<std::size_t>(index)); }
-    [[nodiscard]] int Clip(int slot) const { return Gun(slot).bulletsLeft; }
-    // The player stands at `feet` (moved there, as a teleport).
-    void StandAt(const Vec3& feet) const { platform::FpsRig::FindPlayer(Engine()).position = feet; }
-
-    // Turns the view so that the probe pixel sees `target`.
-    void Sight(const Vec3& target) const { SightProbeAt(Controller(), target); }
-
-    void Trigger(bool down) const {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = 640;
-        event.button.y = 360;
-        h.FrontEnd().HandleEvent(event);
-    }
-    // A click between two frames, and the frame that fires it.
-    void Click() const {
-        Trigger(true);
-        Trigger(false);
-        h.Frames(1);
-    }
-
-    Harness& h;
-};
 
 float AngleBetween(float a, float b) {
     const float d = std::fmod(std::abs(a - b), 360.0f);
@@ -129,7 +74,7 @@ void SeparateMaterialColours(platform::ArenaStyle& style) {
 
 TEST(LevelWalkTest, WalkTurnAndAHeadShotKillReportedAsNeckHeadWithTheMeasuredDistance) {
     Harness h;
-    Level level(h);
+    PlayedLevel level(h);
     ASSERT_TRUE(h.FrontEnd().MouseCaptured());
     platform::PlayerController& player = level.Controller();
 
@@ -185,7 +130,7 @@ TEST(LevelWalkTest, TheRoundMeetsThePartTheViewPointsAtOrAWallInFrontOfIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
-        Level level(h);
+        PlayedLevel level(h);
         platform::PlayerController& player = level.Controller();
         std::vector<float> hitPoints;
         for (const platform::EnemyNpc* enemy : level.Enemies()) hitPoints.push_back(enemy->hitPoints);
@@ -219,7 +164,7 @@ TEST(LevelWalkTest, HeldTriggerFiresAtTheGunsOwnRateOnlyWithAutomaticFireOn) {
     for (const int autoFire : {1, 0}) {
         SCOPED_TRACE(autoFire);
         Harness h;
-        Level level(h, autoFire);
+        PlayedLevel level(h, {.enemiesAct = false, .autoFire = autoFire});
         level.Controller().LookAt(0.0f, 60.0f);  // at the sky: nothing dies, nothing stops the burst
         const float rate = level.Gun(kRifleSlot).fireRate;
 
@@ -251,7 +196,7 @@ TEST(LevelWalkTest, HeldTriggerFiresAtTheGunsOwnRateOnlyWithAutomaticFireOn) {
 
 TEST(LevelWalkTest, KeysSwitchGunsReloadAndThrowAGrenadeThatBurstsAfterItsFuse) {
     Harness h;
-    Level level(h);
+    PlayedLevel level(h);
     platform::PlayerController& player = level.Controller();
 
     h.Tap(SDLK_2);
@@ -300,7 +245,7 @@ TEST(LevelWalkTest, TheViewDrawsAtBothQualitiesAndTheMouseIsFreedWhenTheClockSto
     for (const int quality : {1, 0}) {
         SCOPED_TRACE(quality);
         Harness h;
-        Level level(h);
+        PlayedLevel level(h);
         h.Engine().Prefs().SetInt(StaticKey::GraphicHighLow, quality);
         level.Sight(platform::FpsRig::BodyPartCentre(level.Enemy(kOpenEnemy), "Chest"));
         SDL_Surface& surface = h.shot->Render();
@@ -334,7 +279,7 @@ TEST(LevelWalkTest, TheViewDrawsTheArenaInItsChaptersMaterialsSkyAndFog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
-        Level level(h);
+        PlayedLevel level(h);
         platform::ArenaStyle& style = StyleOf(h.Engine());
         SeparateMaterialColours(style);
         if (c.fogEnd > 0.0f) {
@@ -384,7 +329,7 @@ TEST(LevelWalkTest, LowGraphicsDrawTheViewAtHalfResolutionAndHighAtFull) {
     for (const Case c : {Case{0, true}, Case{1, false}}) {
         SCOPED_TRACE(c.graphics);
         Harness h;
-        Level level(h);
+        PlayedLevel level(h);
         h.Engine().Prefs().SetInt(StaticKey::GraphicHighLow, c.graphics);
         const int mixed = MixedBlocks(h.shot->Render());
         if (c.halfResolution) {
@@ -397,7 +342,7 @@ TEST(LevelWalkTest, LowGraphicsDrawTheViewAtHalfResolutionAndHighAtFull) {
 
 TEST(LevelWalkTest, AKilledEnemyFallsOverAndLiesWhereItFell) {
     Harness h;
-    Level level(h);
+    PlayedLevel level(h);
     platform::ArenaStyle& style = StyleOf(h.Engine());
     SeparateMaterialColours(style);
     platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
