@@ -6,7 +6,6 @@
 #include <DetourNavMesh.h>
 
 #include "platform/world/Bounds.h"
-#include "platform/world/NavSettings.h"
 
 namespace platform::world::library {
 
@@ -15,7 +14,6 @@ struct NavMeshData {
         void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
     };
 
-    NavSettings settings;
     Bounds bounds;
     int polygons = 0;
     std::unique_ptr<dtNavMesh, FreeMesh> mesh;

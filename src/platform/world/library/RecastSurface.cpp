@@ -109,7 +109,6 @@ std::unique_ptr<Surface> BuildRecastSurface(std::span<const Solid> solids, const
     auto data = std::make_unique<NavMeshData>();
     CheckSettings(settings);
     if (solids.empty()) throw NavBuildError("navigation mesh: the arena has no solids to walk on");
-    data->settings = settings;
     Bounds bounds = BoundsOf(solids);
     bounds.max.y += settings.agentHeight;  // headroom above the highest top, so it counts as walkable
     data->bounds = bounds;
