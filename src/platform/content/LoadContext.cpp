@@ -70,8 +70,15 @@ void LoadContext::Fail(std::string_view what) const {
     throw SceneLoadError(message);
 }
 
+// A step deeper is made for every field of every object a scene file builds: its pointer is
+// put together in one allocation.
 LoadContext LoadContext::At(std::string_view key) const {
-    return LoadContext(shared_, pointer_ + "/" + JsonPointerToken(key), holder_);
+    std::string pointer;
+    pointer.reserve(pointer_.size() + 1 + key.size());
+    pointer += pointer_;
+    pointer += '/';
+    AppendJsonPointerToken(pointer, key);
+    return LoadContext(shared_, std::move(pointer), holder_);
 }
 
 LoadContext LoadContext::At(std::size_t index) const {

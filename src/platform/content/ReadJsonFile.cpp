@@ -12,18 +12,20 @@
 
 namespace platform {
 
+void AppendJsonPointerToken(std::string& pointer, std::string_view key) {
+    // Most keys have neither character: they go in with one copy.
+    for (std::size_t at = key.find_first_of("~/"); at != std::string_view::npos; at = key.find_first_of("~/")) {
+        pointer += key.substr(0, at);
+        pointer += key[at] == '~' ? "~0" : "~1";
+        key.remove_prefix(at + 1);
+    }
+    pointer += key;
+}
+
 std::string JsonPointerToken(std::string_view key) {
     std::string token;
     token.reserve(key.size());
-    for (const char c : key) {
-        if (c == '~') {
-            token += "~0";
-        } else if (c == '/') {
-            token += "~1";
-        } else {
-            token += c;
-        }
-    }
+    AppendJsonPointerToken(token, key);
     return token;
 }
 
@@ -34,6 +36,11 @@ namespace {
 // nesting deeper than kMaxJsonDepth, which every step after the parse (copies, merges, field
 // readers) would have to recurse through; each error names the JSON pointer of the place. A
 // value goes straight where it belongs: the start pays for no copy of a key or a value.
+//
+// An open object gathers its members in a buffer of its depth, and becomes the document's
+// object, sized once, when it closes: the object's own vector holds `const` keys, so growing it
+// member by member would copy every key at each growth. The buffers keep their room from one
+// object to the next.
 class CheckedDocument {
 public:
     using Json = nlohmann::ordered_json;
@@ -51,17 +58,33 @@ public:
     bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
     bool start_object(std::size_t) { return Open(Json::value_t::object); }
     bool start_array(std::size_t) { return Open(Json::value_t::array); }
-    bool end_object() { return Close(); }
-    bool end_array() { return Close(); }
+    bool end_object() {
+        const OpenContainer& top = stack_.back();
+        Members& members = MembersOf(top);
+        auto& object = top.value->get_ref<Json::object_t&>();
+        object.reserve(members.size());
+        for (auto& [name, value] : members) object.emplace_back(std::move(name), std::move(value));
+        members.clear();
+        --objectDepth_;
+        stack_.pop_back();
+        return true;
+    }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
 
+    // The parser's key is its own scratch text, rewritten at the next token: it is taken, not
+    // copied.
     bool key(Json::string_t& name) {
-        auto& object = stack_.back()->get_ref<Json::object_t&>();
-        const auto [at, added] = object.emplace(name, nullptr);
-        if (!added) {
-            throw SceneLoadError(file_ + ": " + Pointer(JsonPointerToken(name)) + ": duplicate key \"" + name +
-                                 "\" (give each key once per object)");
+        Members& members = MembersOf(stack_.back());
+        for (const auto& member : members) {
+            if (member.first == name) {
+                throw SceneLoadError(file_ + ": " + Pointer(JsonPointerToken(name)) + ": duplicate key \"" + name +
+                                     "\" (give each key once per object)");
+            }
         }
-        slot_ = &at->second;
+        members.emplace_back(std::move(name), nullptr);
         return true;
     }
 
@@ -72,6 +95,18 @@ public:
     }
 
 private:
+    using Members = std::vector<std::pair<std::string, Json>>;
+
+    // An open container: its place in the document and, for an object, the depth of the buffer
+    // that holds its members until it closes.
+    struct OpenContainer {
+        Json* value;
+        std::size_t buffer;  // kNoBuffer for an array
+    };
+    static constexpr std::size_t kNoBuffer = static_cast<std::size_t>(-1);
+
+    Members& MembersOf(const OpenContainer& open) { return buffers_[open.buffer]; }
+
     // Puts the value where the next one goes (the root, the last key's place, the end of an
     // array) and answers where it went. A container does not grow while a value inside it is
     // open, so the places kept stay valid.
@@ -80,14 +115,15 @@ private:
             root_ = std::move(value);
             return &root_;
         }
-        Json& container = *stack_.back();
-        if (container.is_array()) {
-            auto& array = container.get_ref<Json::array_t&>();
+        const OpenContainer& top = stack_.back();
+        if (top.buffer == kNoBuffer) {
+            auto& array = top.value->get_ref<Json::array_t&>();
             array.push_back(std::move(value));
             return &array.back();
         }
-        *slot_ = std::move(value);
-        return slot_;
+        Json& slot = MembersOf(top).back().second;
+        slot = std::move(value);
+        return &slot;
     }
 
     bool Put(Json&& value) {
@@ -97,40 +133,42 @@ private:
 
     bool Open(Json::value_t type) {
         if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
-            const Json& top = *stack_.back();
-            const std::string opening = top.is_array() ? std::to_string(top.size()) : LastKey(top);
+            // The step to the container that would open: the array's next index, or the key.
+            const OpenContainer& top = stack_.back();
+            const std::string opening =
+                top.buffer == kNoBuffer ? std::to_string(top.value->size()) : LastStep(top);
             throw SceneLoadError(file_ + ": " + Pointer(opening) + ": nested deeper than " +
                                  std::to_string(kMaxJsonDepth) + " objects and arrays");
         }
-        stack_.push_back(Place(Json(type)));
+        Json* value = Place(Json(type));
+        std::size_t buffer = kNoBuffer;
+        if (type == Json::value_t::object) {
+            buffer = objectDepth_++;
+            if (buffers_.size() < objectDepth_) buffers_.emplace_back();
+        }
+        stack_.push_back({value, buffer});
         return true;
     }
 
-    bool Close() {
-        stack_.pop_back();
-        return true;
-    }
-
-    static std::string LastKey(const Json& object) {
-        return JsonPointerToken(object.get_ref<const Json::object_t&>().back().first);
+    // The step of the pointer to an open container's last value: its index or its last key.
+    std::string LastStep(const OpenContainer& open) {
+        if (open.buffer == kNoBuffer) return std::to_string(open.value->size() - 1);
+        return JsonPointerToken(MembersOf(open).back().first);
     }
 
     // The pointer of the place being read: through each open container's last value, then the
     // top one's `last` (a key or an index, already a pointer token).
-    [[nodiscard]] std::string Pointer(const std::string& last) const {
+    [[nodiscard]] std::string Pointer(const std::string& last) {
         std::string pointer;
-        for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
-            const Json& container = *stack_[i];
-            pointer += '/';
-            pointer += container.is_array() ? std::to_string(container.size() - 1) : LastKey(container);
-        }
+        for (std::size_t i = 0; i + 1 < stack_.size(); ++i) pointer += '/' + LastStep(stack_[i]);
         return pointer + '/' + last;
     }
 
     const std::string& file_;
     Json root_;
-    std::vector<Json*> stack_;  // the open containers, outermost first
-    Json* slot_ = nullptr;      // the place of the open object's last key
+    std::vector<OpenContainer> stack_;  // the open containers, outermost first
+    std::vector<Members> buffers_;  // the members of the open objects, by object depth
+    std::size_t objectDepth_ = 0;  // how many objects are open
 };
 
 }  // namespace

@@ -23,6 +23,8 @@ nlohmann::ordered_json ParseJsonText(const std::string& content, const std::stri
 
 // A key as a step of a JSON pointer: "~" as "~0" and "/" as "~1".
 [[nodiscard]] std::string JsonPointerToken(std::string_view key);
+// The same, added to the end of `pointer`.
+void AppendJsonPointerToken(std::string& pointer, std::string_view key);
 
 // The bytes of a file, read in one piece; none when it cannot be read.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
