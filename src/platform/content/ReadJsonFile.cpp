@@ -14,12 +14,14 @@ namespace platform {
 
 void AppendJsonPointerToken(std::string& pointer, std::string_view key) {
     // Most keys have neither character: they go in with one copy.
-    for (std::size_t at = key.find_first_of("~/"); at != std::string_view::npos; at = key.find_first_of("~/")) {
-        pointer += key.substr(0, at);
-        pointer += key[at] == '~' ? "~0" : "~1";
-        key.remove_prefix(at + 1);
+    std::size_t plain = 0;  // where the run of characters not yet added starts
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] != '~' && key[i] != '/') continue;
+        pointer.append(key.substr(plain, i - plain));
+        pointer += key[i] == '~' ? "~0" : "~1";
+        plain = i + 1;
     }
-    pointer += key;
+    pointer.append(key.substr(plain));
 }
 
 std::string JsonPointerToken(std::string_view key) {
