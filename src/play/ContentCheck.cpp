@@ -1,6 +1,9 @@
 #include "play/ContentCheck.h"
 
-#include <chrono>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -15,31 +18,34 @@ namespace fs = std::filesystem;
 // A file changed less than this before the check might still be changing within the same tick
 // of its modification time (a few milliseconds on common file systems), and a second change of
 // the same size would then go unseen: content that fresh is checked, but not remembered.
-constexpr auto kSettledFor = std::chrono::seconds(2);
+constexpr std::int64_t kSettledForNs = 2'000'000'000;
+
+std::int64_t Nanoseconds(const timespec& time) { return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec; }
 
 // What stands for a file's content: its name, size and modification time, as build tools
-// judge a file changed. False when it cannot be read, or changed too recently to be trusted.
-bool AddFileStamp(Hasher& hash, const fs::path& file, std::string_view name, fs::file_time_type settledBefore) {
-    std::error_code error;
-    const auto size = fs::file_size(file, error);
-    if (error) return false;
-    const auto time = fs::last_write_time(file, error);
-    if (error) return false;
+// judge a file changed, from one look at the file. False when it cannot be read, or changed too
+// recently (at or after `settledBefore`, in nanoseconds of the real-time clock) to be trusted.
+bool AddFileStamp(Hasher& hash, const fs::path& file, std::string_view name, std::int64_t settledBefore) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const std::int64_t modified = Nanoseconds(status.st_mtim);
     hash.Add(name);
-    hash.Add(static_cast<std::uint64_t>(size));
-    hash.Add(static_cast<std::uint64_t>(time.time_since_epoch().count()));
-    return time < settledBefore;
+    hash.Add(static_cast<std::uint64_t>(status.st_size));
+    hash.Add(static_cast<std::uint64_t>(modified));
+    return modified < settledBefore;
 }
 
 }  // namespace
 
 std::optional<std::string> ContentCheck::Digest(const platform::SceneSource& source, const fs::path& contentDir) {
-    const fs::file_time_type settledBefore = fs::file_time_type::clock::now() - kSettledFor;
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t settledBefore = Nanoseconds(now) - kSettledForNs;
     Hasher hash;
     // A rebuilt game may read the same files differently: its size and time stand for it.
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error || !AddFileStamp(hash, self, self.string(), fs::file_time_type::max())) return std::nullopt;
+    if (error || !AddFileStamp(hash, self, self.string(), INT64_MAX)) return std::nullopt;
     bool settled = AddFileStamp(hash, contentDir / "build.json", "build.json", settledBefore);
     settled = AddFileStamp(hash, contentDir / "config.json", "config.json", settledBefore) && settled;
     for (const std::string& scene : source.BuildList()) {
