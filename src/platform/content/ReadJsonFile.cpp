@@ -1,7 +1,11 @@
 #include "platform/content/ReadJsonFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -175,16 +179,25 @@ private:
 
 }  // namespace
 
+// With the system's calls, not a stream: every start reads three files this way, and a stream
+// costs more to set up than these small files take to read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    if (in.bad() || in.gcount() != size) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        std::string text(static_cast<std::size_t>(status.st_size), '\0');
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;  // an error, or the file cut short while being read
+            done += static_cast<std::size_t>(got);
+        }
+        if (done == text.size()) bytes = std::move(text);
+    }
+    ::close(fd);
     return bytes;
 }
 

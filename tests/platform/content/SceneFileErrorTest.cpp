@@ -249,13 +249,15 @@ TEST_F(SceneFileErrorTest, AFailedPlanStaysFailed) {
 
 struct BadList {
     const char* what;
-    const char* text;  // null: no build list at all
+    const char* text;  // null: no build list at all; kFolder: a folder in its place
     std::string message;
 };
+constexpr const char* kFolder = "<folder>";
 
 TEST_F(SceneFileErrorTest, BadBuildListsNameTheFile) {
     const std::vector<BadList> cases = {
         {"missing", nullptr, "cannot read the build list"},
+        {"a folder", kFolder, "cannot read the build list"},
         {"malformed", "{\"scenes\": [\"A\"", "line 1, column 16"},
         {"not an object", "[\"A\"]", "the build list is an object"},
         {"unknown key", R"({"scenes": ["A"], "extra": 1})", "/extra: unknown key"},
@@ -268,7 +270,11 @@ TEST_F(SceneFileErrorTest, BadBuildListsNameTheFile) {
     for (const BadList& bad : cases) {
         SCOPED_TRACE(bad.what);
         std::filesystem::remove(dir_ / "build.json");
-        if (bad.text != nullptr) WriteFile("build.json", bad.text);
+        if (bad.text == kFolder) {
+            std::filesystem::create_directory(dir_ / "build.json");
+        } else if (bad.text != nullptr) {
+            WriteFile("build.json", bad.text);
+        }
         std::string message;
         try {
             platform::SceneFileSource source(dir_.Path(), registry_);
