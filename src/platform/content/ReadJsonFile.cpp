@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <system_error>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -47,6 +49,11 @@ namespace {
 // object, sized once, when it closes: the object's own vector holds `const` keys, so growing it
 // member by member would copy every key at each growth. The buffers keep their room from one
 // object to the next.
+struct MalformedJson {
+    std::size_t byte;  // 1-based: the character the parser stopped on
+    std::string what;  // the parser's message
+};
+
 class CheckedDocument {
 public:
     using Json = nlohmann::ordered_json;
@@ -94,10 +101,10 @@ public:
         return true;
     }
 
-    // The parser's own error (malformed text, a number out of range), thrown as it made it.
+    // The parser's own error (malformed text, a number out of range), with the byte it read last.
     template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& error) {
-        throw error;
+    bool parse_error(std::size_t byte, const std::string&, const Exception& error) {
+        throw MalformedJson{byte, error.what()};
     }
 
 private:
@@ -177,6 +184,148 @@ private:
     std::size_t objectDepth_ = 0;  // how many objects are open
 };
 
+// Reads the JSON the game's own files are written in, several times faster than the general
+// parser: ASCII text whose strings hold no escape and whose numbers fit their type. It hands
+// the same events to the document, at the same points of the text, as the general parser would.
+// At anything else (an escape, a byte outside ASCII, a number that does not fit, malformed text)
+// it stops and answers false: the text is then read again by the general parser, which accepts
+// or refuses it with its own words.
+class PlainJsonReader {
+public:
+    PlainJsonReader(std::string_view text, CheckedDocument& document)
+        : at_(text.data()), end_(text.data() + text.size()), document_(document) {}
+
+    // True when the whole text was one value, read into the document.
+    bool Read() {
+        SkipSpace();
+        if (!Value()) return false;
+        SkipSpace();
+        return at_ == end_;
+    }
+
+private:
+    using Json = CheckedDocument::Json;
+
+    void SkipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    }
+
+    // Steps over `c`, after any space; false when something else comes.
+    bool Take(char c) {
+        SkipSpace();
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+
+    bool Value() {
+        if (at_ == end_) return false;
+        switch (*at_) {
+            case '{': return Object();
+            case '[': return Array();
+            case '"': return String() && document_.string(text_);
+            case 't': return Word("true") && document_.boolean(true);
+            case 'f': return Word("false") && document_.boolean(false);
+            case 'n': return Word("null") && document_.null();
+            default: return Number();
+        }
+    }
+
+    bool Object() {
+        ++at_;
+        document_.start_object(static_cast<std::size_t>(-1));
+        if (Take('}')) return document_.end_object();
+        do {
+            SkipSpace();
+            if (at_ == end_ || *at_ != '"' || !String() || !document_.key(text_) || !Take(':')) return false;
+            SkipSpace();
+            if (!Value()) return false;
+        } while (Take(','));
+        return Take('}') && document_.end_object();
+    }
+
+    bool Array() {
+        ++at_;
+        document_.start_array(static_cast<std::size_t>(-1));
+        if (Take(']')) return document_.end_array();
+        do {
+            SkipSpace();
+            if (!Value()) return false;
+        } while (Take(','));
+        return Take(']') && document_.end_array();
+    }
+
+    // The string that starts here, into text_.
+    bool String() {
+        const char* const start = ++at_;
+        while (at_ != end_) {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') {
+                text_.assign(start, at_);
+                ++at_;
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+            ++at_;
+        }
+        return false;
+    }
+
+    bool Word(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
+        at_ += word.size();
+        return true;
+    }
+
+    // -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?, typed as the general parser types it:
+    // a whole number is signed when negative and unsigned otherwise, anything else a double.
+    bool Number() {
+        const char* const start = at_;
+        const auto digits = [this] {
+            const char* const first = at_;
+            while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+            return at_ != first;
+        };
+        const bool negative = at_ != end_ && *at_ == '-';
+        if (negative) ++at_;
+        if (at_ != end_ && *at_ == '0') {
+            ++at_;
+        } else if (!digits()) {
+            return false;
+        }
+        bool whole = true;
+        if (at_ != end_ && *at_ == '.') {
+            ++at_;
+            if (!digits()) return false;
+            whole = false;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+            if (!digits()) return false;
+            whole = false;
+        }
+        if (whole && negative) {
+            Json::number_integer_t value = 0;
+            return Parsed(std::from_chars(start, at_, value)) && document_.number_integer(value);
+        }
+        if (whole) {
+            Json::number_unsigned_t value = 0;
+            return Parsed(std::from_chars(start, at_, value)) && document_.number_unsigned(value);
+        }
+        Json::number_float_t value = 0;
+        return Parsed(std::from_chars(start, at_, value)) && document_.number_float(value, text_);
+    }
+
+    // The whole number read, and in range; one out of range is the general parser's to judge.
+    bool Parsed(std::from_chars_result result) const { return result.ec == std::errc{} && result.ptr == at_; }
+
+    const char* at_;
+    const char* const end_;
+    CheckedDocument& document_;
+    std::string text_;  // the last string read
+};
+
 }  // namespace
 
 // With the system's calls, not a stream: every start reads three files this way, and a stream
@@ -207,13 +356,23 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::stri
     return ParseJsonText(*text, file.string());
 }
 
+std::optional<nlohmann::ordered_json> detail::ReadPlainJson(const std::string& content, const std::string& file) {
+    CheckedDocument document(file);
+    if (!PlainJsonReader(content, document).Read()) return std::nullopt;
+    return document.Take();
+}
+
 nlohmann::ordered_json ParseJsonText(const std::string& content, const std::string& file) {
+    if (std::optional<nlohmann::ordered_json> plain = detail::ReadPlainJson(content, file)) return std::move(*plain);
+    return detail::ParseJsonWithLibrary(content, file);
+}
+
+nlohmann::ordered_json detail::ParseJsonWithLibrary(const std::string& content, const std::string& file) {
     try {
         CheckedDocument document(file);
         nlohmann::ordered_json::sax_parse(content, &document);
         return document.Take();
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's byte is 1-based and points at the character it stopped on.
+    } catch (const MalformedJson& e) {
         const std::size_t stop = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, content.size());
         std::size_t line = 1;
         std::size_t column = 1;
@@ -225,9 +384,12 @@ nlohmann::ordered_json ParseJsonText(const std::string& content, const std::stri
                 ++column;
             }
         }
-        std::string reason = e.what();
-        if (const auto at = reason.find(": ", reason.find("column")); at != std::string::npos) {
-            reason = reason.substr(at + 2);
+        // Without the parser's own name for the error and its own account of the place.
+        std::string reason = e.what;
+        if (const auto place = reason.find("column"); place != std::string::npos) {
+            if (const auto at = reason.find(": ", place); at != std::string::npos) reason = reason.substr(at + 2);
+        } else if (const auto name = reason.find("] "); name != std::string::npos) {
+            reason = reason.substr(name + 2);
         }
         throw SceneLoadError(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
                              " (byte " + std::to_string(e.byte) + "): malformed JSON: " + reason);

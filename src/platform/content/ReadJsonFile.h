@@ -21,6 +21,16 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::stri
 // The same for text already read; `file` names it in the errors.
 nlohmann::ordered_json ParseJsonText(const std::string& content, const std::string& file);
 
+namespace detail {
+// The two readers ParseJsonText is made of, apart for the tests that hold them to each other.
+// The quick one reads the JSON the game's files are written in (ASCII, strings without
+// escapes, numbers that fit) and answers none at anything else, the library's parser then
+// reading the text again from its start; both throw the document's own errors (a key given
+// twice, nesting too deep) alike.
+[[nodiscard]] std::optional<nlohmann::ordered_json> ReadPlainJson(const std::string& content, const std::string& file);
+[[nodiscard]] nlohmann::ordered_json ParseJsonWithLibrary(const std::string& content, const std::string& file);
+}  // namespace detail
+
 // A key as a step of a JSON pointer: "~" as "~0" and "/" as "~1".
 [[nodiscard]] std::string JsonPointerToken(std::string_view key);
 // The same, added to the end of `pointer`.

@@ -43,6 +43,8 @@ const std::vector<BadFile>& BadFiles() {
     static const std::vector<BadFile> cases = {
         {"malformed JSON", "{\"objects\": [\n  $GOOD,\n  {\"name\": \"A\",, }\n]}", "line 3, column 16", "malformed JSON"},
         {"truncated JSON", "{\"objects\": [", "line 1, column 14", "malformed JSON"},
+        {"a number too large for a double", "{\"objects\": [\n  {\"name\": \"A\", \"x\": 1e400}]}", "line 2, column 26",
+         "malformed JSON: number overflow parsing '1e400'"},
         {"top not an object", "[]", "a scene file is an object", ""},
         {"duplicate key", Objects(R"({"name": "A", "children": [{"name": "B"}, {"name": "C", "name": "D"}]})"),
          "/objects/1/children/1/name: ", "duplicate key \"name\""},
