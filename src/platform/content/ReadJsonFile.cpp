@@ -39,6 +39,12 @@ std::string JsonPointerToken(std::string_view key) {
 
 namespace {
 
+// The parser's own error, as the document hands it on: where the parser stopped and its message.
+struct MalformedJson {
+    std::size_t byte;  // 1-based: the character the parser stopped on
+    std::string what;  // the parser's message
+};
+
 // Builds the document from the parser's events, as nlohmann's own builder does, and refuses a
 // key given twice in one object, which that builder would let the later one win silently, and
 // nesting deeper than kMaxJsonDepth, which every step after the parse (copies, merges, field
@@ -49,11 +55,6 @@ namespace {
 // object, sized once, when it closes: the object's own vector holds `const` keys, so growing it
 // member by member would copy every key at each growth. The buffers keep their room from one
 // object to the next.
-struct MalformedJson {
-    std::size_t byte;  // 1-based: the character the parser stopped on
-    std::string what;  // the parser's message
-};
-
 class CheckedDocument {
 public:
     using Json = nlohmann::ordered_json;
