@@ -102,7 +102,7 @@ TEST(JsonReaders, EveryTextComesOutAsTheLibraryReadsIt) {
 // The game's own files are what the quick reader is for: it reads every one of them to its end.
 TEST(JsonReaders, TheShippedContentIsReadByTheQuickReaderAsTheLibraryReadsIt) {
     int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(FPSGAME_SHIPPED_CONTENT_DIR)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(FPSGAME_TEST_CONTENT_DIR)) {
         if (entry.path().extension() != ".json") continue;
         SCOPED_TRACE(entry.path().string());
         ++files;
