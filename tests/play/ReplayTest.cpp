@@ -60,6 +60,13 @@ Played Replay(const Recording& recording) {
     return {replayer.FirstDifference(), replayer.Report()};
 }
 
+// A recording's lines, edited, replayed.
+Played Replay(const std::vector<std::string>& lines) {
+    std::stringstream text;
+    for (const auto& line : lines) text << line << '\n';
+    return Replay(Recording::Parse(text, "edited"));
+}
+
 struct Edit {
     const char* what;
     std::string from;  // an input line of the recording, as written there
@@ -92,9 +99,7 @@ TEST(Replay, ARecordingEditedByOneInputReportsTheFirstFrameAfterIt) {
         } else {
             it->replace(it->find(edit.from), edit.from.size(), edit.to);
         }
-        std::stringstream text;
-        for (const auto& line : edited) text << line << '\n';
-        const Played played = Replay(Recording::Parse(text, "edited"));
+        const Played played = Replay(edited);
 
         ASSERT_TRUE(played.difference.has_value()) << played.report;
         const std::uint64_t firstDigestAfter = (frame / Recording::kDigestInterval + 1) * Recording::kDigestInterval;
@@ -103,6 +108,46 @@ TEST(Replay, ARecordingEditedByOneInputReportsTheFirstFrameAfterIt) {
         EXPECT_NE(std::find(parts.begin(), parts.end(), edit.part), parts.end()) << played.report;
         EXPECT_NE(played.report.find("first at frame " + std::to_string(firstDigestAfter)), std::string::npos)
             << played.report;
+    }
+}
+
+// A digest of the recording edited: the replay stops at that digest and names exactly the part
+// edited, whichever side lacks it. One that lost a part once replayed as matched.
+TEST(Replay, ARecordingWhoseDigestLostAPartDoesNotReplayAsMatched) {
+    const testsupport::ScratchDir dir("replay");
+    const std::vector<std::string> lines = Lines(RecordFirstLevel(dir / "digest_level.jsonl"));
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.find(R"("digest":{)") != std::string::npos; });
+    ASSERT_NE(first, lines.end());
+    const std::uint64_t frame = std::stoull(first->substr(first->find(':') + 1));
+    // The `"kit":"<16 hex digits>",` of the first digest.
+    const std::size_t kit = first->find(R"("kit":")");
+    ASSERT_NE(kit, std::string::npos);
+    const std::string kitPart = first->substr(kit, std::string(R"("kit":"")").size() + 16 + 1);
+    ASSERT_EQ(kitPart.back(), ',');
+
+    struct DigestEdit {
+        const char* what;
+        std::string from;  // in the first digest line
+        std::string to;
+        std::string part;  // the only part named
+    };
+    const DigestEdit edits[] = {
+        {"the recording lost a part", kitPart, "", "kit"},
+        {"a part's value changed", kitPart, R"("kit":"0000000000000000",)", "kit"},
+        {"a part the game does not have", kitPart, kitPart + R"("scene /Ghost":"0000000000000000",)", "scene /Ghost"},
+    };
+    for (const DigestEdit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        std::vector<std::string> edited = lines;
+        std::string& digest = edited[static_cast<std::size_t>(first - lines.begin())];
+        digest.replace(digest.find(edit.from), edit.from.size(), edit.to);
+        const Played played = Replay(edited);
+
+        ASSERT_TRUE(played.difference.has_value()) << played.report;
+        EXPECT_EQ(played.difference->frame, frame) << played.report;
+        EXPECT_EQ(played.difference->parts, std::vector<std::string>{edit.part}) << played.report;
+        EXPECT_EQ(played.report.find("replay matched"), std::string::npos) << played.report;
     }
 }
 
