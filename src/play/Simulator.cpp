@@ -80,9 +80,11 @@ void DrawProgress(std::ostream& out, int done, int total, double elapsed) {
         << std::flush;
 }
 
-void Summarize(SimResult& result, Catalogue catalogue, double spikeStep) {
-    result.levels = std::move(catalogue.levels);
-    result.guns = std::move(catalogue.guns);
+}  // namespace
+
+void Summarize(SimResult& result, std::vector<LevelSummary> levels, std::vector<GunSummary> guns, double spikeStep) {
+    result.levels = std::move(levels);
+    result.guns = std::move(guns);
     const std::size_t levelCount = result.levels.size();
     std::vector<double> starSum(levelCount, 0.0);
     for (auto& gun : result.guns) gun.ownedBy.assign(levelCount, 0);
@@ -140,8 +142,6 @@ void Summarize(SimResult& result, Catalogue catalogue, double spikeStep) {
     }
 }
 
-}  // namespace
-
 SimResult Simulate(const SimOptions& options) {
     if (options.runs < 1) throw std::runtime_error("--runs must be at least 1");
     Catalogue catalogue = ReadCatalogue(options);
@@ -197,7 +197,7 @@ SimResult Simulate(const SimOptions& options) {
     double total = 0.0;
     for (const double seconds : cpu) total += seconds;
     result.cpuSecondsPerRun = total / options.runs;
-    Summarize(result, std::move(catalogue), options.spikeStep);
+    Summarize(result, std::move(catalogue.levels), std::move(catalogue.guns), options.spikeStep);
     return result;
 }
 

@@ -75,5 +75,9 @@ struct SimResult {
 
 // Plays the runs and sums them up. Throws std::runtime_error when a run cannot be played.
 [[nodiscard]] SimResult Simulate(const SimOptions& options);
+// Sums `result.runs` up into `levels` and `guns` (the campaign's and the store's, as the content
+// lists them, nothing counted yet) and flags the spikes: Simulate's last step, once every run
+// has been played. An attempt at a level past the last is left out.
+void Summarize(SimResult& result, std::vector<LevelSummary> levels, std::vector<GunSummary> guns, double spikeStep);
 // Writes runs.csv, summary.csv and purchases.csv into the folder.
 void WriteTables(const SimResult& result, const std::filesystem::path& out);
