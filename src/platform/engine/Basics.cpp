@@ -18,6 +18,8 @@ void GameClock::SetTimeScale(float scale) {
 }
 
 void GameClock::BeginFrame(double realStep) {
+    // A step that is no length of time would make every time after it meaningless.
+    if (!std::isfinite(realStep) || realStep < 0.0) realStep = 0.0;
     realStep_ = realStep;
     scaledStep_ = held_ ? 0.0 : realStep * static_cast<double>(timeScale_);
     time_ += scaledStep_;

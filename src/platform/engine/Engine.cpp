@@ -3,12 +3,16 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+
+#include <fmt/format.h>
 
 #include "platform/prefs/PrefsStore.h"
 
@@ -22,6 +26,10 @@ namespace {
 constexpr double kRelativeTimeSlack = 1e-7;
 
 double TimeSlack(double span) { return kRelativeTimeSlack * std::max(1.0, span); }
+
+// Whether a timer `elapsed` seconds along has reached its call at `nextAt` (never, when that is
+// infinite).
+bool IsDue(double elapsed, double nextAt) { return std::isfinite(nextAt) && elapsed + TimeSlack(nextAt) >= nextAt; }
 
 // What a failed call threw, as one line of text, and whether it was a programmer error.
 struct Failure {
@@ -226,16 +234,34 @@ void Engine::RunTimers() {
         Component* owner = slot.owner.Get();
         if (owner == nullptr) continue;
         if (slot.addedInFrame != frameCount_) slot.elapsed += step;
-        // A non-positive interval fires at most once a frame rather than looping forever.
-        bool fired = false;
-        while (slot.elapsed + TimeSlack(slot.nextAt) >= slot.nextAt && !(fired && slot.interval <= 0.0)) {
-            fired = true;
+        const auto due = [&slot] { return IsDue(slot.elapsed, slot.nextAt); };
+        for (int calls = 0; due(); ++calls) {
+            // A non-positive interval fires at most once a frame rather than looping forever.
+            if (calls > 0 && slot.interval <= 0.0) break;
+            if (calls == kMaxTimerCatchUp) {
+                DropMissedCalls(slot, *owner, step);
+                break;
+            }
+            // Counted, not compared: far enough from zero, adding the interval no longer moves
+            // the next call, and only the count ends the loop.
             slot.nextAt += std::max(0.0, slot.interval);
             GuardedHook(*owner, "repeating timer", [&] { slot.action(); });
             if (!slot.owner) break;
         }
     }
     std::erase_if(timers_, [](const TimerSlot& slot) { return !slot.owner; });
+}
+
+void Engine::DropMissedCalls(TimerSlot& slot, Component& owner, double step) {
+    // The next call is the first one of the rhythm after now. Where the time is so large that
+    // no call can be placed after it (a step no longer adds to it), the timer stops with the
+    // time: it is due never again.
+    const double behind = slot.elapsed - slot.nextAt;
+    const double missed = behind >= 0.0 ? std::floor(behind / slot.interval) + 1.0 : 0.0;
+    slot.nextAt += missed * slot.interval;
+    if (IsDue(slot.elapsed, slot.nextAt)) slot.nextAt = std::numeric_limits<double>::infinity();
+    log_.Write(fmt::format("repeating timer of {} fell behind in a frame of {} s: {} calls made, {:.0f} calls dropped",
+                           owner.TypeName(), step, kMaxTimerCatchUp, missed));
 }
 
 void Engine::AddRoutine(Component& owner, TimedRoutine routine) {

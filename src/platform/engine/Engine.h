@@ -167,6 +167,11 @@ public:
     [[nodiscard]] bool StopsOnProgrammerError() const { return stopOnProgrammerError_; }
     void SetStopOnProgrammerError(bool stop) { stopOnProgrammerError_ = stop; }
 
+    // Calls a repeating timer makes in one frame to catch up; a frame longer than this many of
+    // its intervals (only a step no front end makes: a damaged recording's) drops the rest,
+    // with a log line, and the timer goes on in its rhythm.
+    static constexpr int kMaxTimerCatchUp = 1000;
+
     // --- used by Component ---
     void AddRoutine(Component& owner, TimedRoutine routine);
     void AddRepeatingTimer(Component& owner, std::function<void()> action, float firstDelay, float interval);
@@ -211,6 +216,9 @@ private:
     void RunStartSteps();
     void RunUpdateSteps();
     void RunTimers();
+    // After kMaxTimerCatchUp calls in a frame of `step` seconds: moves the timer's next call past
+    // the time now and logs how many were dropped.
+    void DropMissedCalls(TimerSlot& slot, Component& owner, double step);
     void RunRoutines();
     // Resumes one routine; returns false when it has finished.
     bool Resume(RoutineSlot& slot);

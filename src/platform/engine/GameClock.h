@@ -27,7 +27,8 @@ public:
     void SetHeld(bool held) { held_ = held; }
     [[nodiscard]] bool IsHeld() const { return held_; }
 
-    // Called by the engine at the top of each frame.
+    // Called by the engine at the top of each frame. A step that is negative, infinite or not a
+    // number passes no time.
     void BeginFrame(double realStep);
 
 private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -100,6 +101,57 @@ TEST(RepeatingTimer, TimerStartedBetweenFramesCountsFromTheNextFrame) {
     owner->InvokeRepeating([&] { calls.push_back(w.engine.FrameCount()); }, 1.0f, 1.0f);
     w.Frames(120);
     EXPECT_THAT(calls, ElementsAre(65u, 125u));
+}
+
+// A frame far longer than any front end makes (a damaged recording's step, a clock gone wrong)
+// must end: a timer catches up at most kMaxTimerCatchUp calls in it, drops the rest with a log
+// line, and keeps its rhythm where time still moves; at a size where a step no longer adds to
+// the time, it stops with the time.
+TEST(RepeatingTimer, AFrameOfAnyLengthEndsAndTheTimerKeepsItsRhythm) {
+    struct Case {
+        double step;
+        int callsInTheFrame;
+        bool dropsCalls;
+        int callsInTheMinuteAfter;
+    };
+    const Case cases[] = {
+        {600.0, 10, false, 1},
+        {1e5, Engine::kMaxTimerCatchUp, true, 1},
+        {1e18, Engine::kMaxTimerCatchUp, true, 0},  // a 1/60 s step is lost next to 1e18
+        {1e300, Engine::kMaxTimerCatchUp, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        PlayTimeWorld w;
+        w.Frames(1);
+        const int before = w.PlayTime();
+        (void)w.TakeLog();
+        w.engine.Frame(c.step);
+        EXPECT_EQ((w.PlayTime() - before) / 60, c.callsInTheFrame);
+        const Lines log = w.TakeLog();
+        EXPECT_EQ(log.size(), c.dropsCalls ? 1u : 0u) << ::testing::PrintToString(log);
+        if (c.dropsCalls && !log.empty()) {
+            EXPECT_THAT(log[0], ::testing::HasSubstr("calls dropped"));
+        }
+        const int after = w.PlayTime();
+        w.Frames(60 * kFramesPerSecond);
+        EXPECT_EQ((w.PlayTime() - after) / 60, c.callsInTheMinuteAfter);
+    }
+}
+
+// A step that is not a length of time (negative, infinite, not a number) passes none.
+TEST(RepeatingTimer, AStepThatIsNoLengthOfTimePassesNone) {
+    for (const double step : {-1.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(step);
+        PlayTimeWorld w;
+        w.Frames(1);
+        w.engine.Frame(step);
+        EXPECT_EQ(w.PlayTime(), 60);
+        EXPECT_EQ(w.engine.Clock().Time(), GameClock::kHeadlessStep);
+        w.Frames(60 * kFramesPerSecond);
+        EXPECT_EQ(w.PlayTime(), 120);
+    }
 }
 
 enum class OwnerEnds { DestroyedBetweenFrames, DestroyedByItsOwnCall, SceneSwitched };
