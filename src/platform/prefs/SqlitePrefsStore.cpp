@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +16,9 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -159,36 +163,91 @@ void CheckAccess(const fs::path& path) {
     }
 }
 
-// A creation killed part way leaves its scratch database (NAME.new-PID, with -journal or -wal
-// beside it). The next start removes those of processes that are gone; a live one may still be
-// creating, and its scratch file is its own.
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+// A creation builds the profile under a scratch name, NAME.new-PID-TAG (TAG: 16 random hex
+// digits), with -journal or -wal beside it while SQLite works, marked inside as one not yet
+// opened (SqlitePrefsStore::kUnopenedVersion), and then links it into place.
+std::string ScratchPrefix(const fs::path& path) { return path.filename().native() + ".new-"; }
+constexpr std::size_t kScratchTagDigits = 16;
+
+// The scratch name a creation of this process uses: the random tag keeps it apart from any name
+// a player gives a profile, and from a creation of a process that had this id before.
+fs::path ScratchPath(const fs::path& path) {
+    std::random_device random;
+    const std::uint64_t tag = (std::uint64_t{random()} << 32) | random();
+    return fs::path(fmt::format("{}.new-{}-{:0{}x}", path.native(), ::getpid(), tag, kScratchTagDigits));
+}
+
+// The process id in a scratch name (without its -journal, -wal or -shm), or nothing when the
+// name does not have the form of one: PID, a dash, kScratchTagDigits lower-case hex digits.
+std::optional<pid_t> ScratchOwner(std::string_view rest) {
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 || rest.size() != dash + 1 + kScratchTagDigits) {
+        return std::nullopt;
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isHex = [&](char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); };
+    const std::string_view pid = rest.substr(0, dash);
+    const std::string_view tag = rest.substr(dash + 1);
+    if (!std::all_of(pid.begin(), pid.end(), isDigit) || !std::all_of(tag.begin(), tag.end(), isHex)) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+// Whether a scratch database holds nothing a player could lose: empty (its creation was killed
+// before the first write), marked inside as a profile not yet opened (only a creation writes
+// that), or a second name of the profile itself (killed after linking it into place).
+bool IsOwnScratch(const fs::path& scratch, const fs::path& profile) {
+    struct stat file {};
+    if (::lstat(scratch.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
+        return false;
+    }
+    struct stat linked {};
+    if (::stat(profile.c_str(), &linked) == 0 && linked.st_dev == file.st_dev && linked.st_ino == file.st_ino) {
+        return true;
+    }
+    if (file.st_size == 0) {
+        return true;
+    }
+    std::ifstream in(scratch, std::ios::binary);
+    std::array<unsigned char, 72> header{};
+    in.read(reinterpret_cast<char*>(header.data()), header.size());
+    return in.gcount() == static_cast<std::streamsize>(header.size()) &&
+           BigEndian32(&header[60]) == static_cast<std::uint32_t>(SqlitePrefsStore::kUnopenedVersion) &&
+           BigEndian32(&header[68]) == static_cast<std::uint32_t>(SqlitePrefsStore::kApplicationId);
+}
+
+// A creation killed part way leaves its scratch files. The next start removes those of processes
+// that are gone, and only those it can tell are scratch (IsOwnScratch): never a file a player
+// named, nor a profile. A live process may still be creating, and its scratch is its own.
 void RemoveLeftoverScratch(const fs::path& path) {
     const fs::path folder = FolderOf(path);
-    const std::string prefix = path.filename().native() + ".new-";
+    const std::string prefix = ScratchPrefix(path);
     std::error_code error;
-    std::vector<fs::path> leftovers;
+    std::vector<fs::path> scratches;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().native();
         if (name.compare(0, prefix.size(), prefix) != 0) {
             continue;
         }
-        std::string_view rest = std::string_view(name).substr(prefix.size());
-        for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
-            if (rest.size() > suffix.size() && rest.substr(rest.size() - suffix.size()) == suffix) {
-                rest.remove_suffix(suffix.size());
-                break;
-            }
-        }
-        if (rest.empty() || rest.size() > 9 || !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            continue;
-        }
-        const auto pid = static_cast<pid_t>(std::stol(std::string(rest)));
-        if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) {
-            leftovers.push_back(it->path());
+        const std::optional<pid_t> pid = ScratchOwner(std::string_view(name).substr(prefix.size()));
+        if (pid && *pid > 0 && *pid != ::getpid() && ::kill(*pid, 0) != 0 && errno == ESRCH) {
+            scratches.push_back(it->path());
         }
     }
-    for (const fs::path& leftover : leftovers) {
-        fs::remove(leftover, error);
+    for (const fs::path& scratch : scratches) {
+        if (!IsOwnScratch(scratch, path)) {
+            continue;
+        }
+        // The database last: its files beside it never outlive it, so none is ever left alone.
+        for (const char* suffix : {"-journal", "-wal", "-shm", ""}) {
+            fs::remove(fs::path(scratch.native() + suffix), error);
+        }
     }
 }
 
@@ -200,11 +259,6 @@ bool Exists(const fs::path& path) {
                          fmt::format("cannot reach profile ({}): {}", Reason(error), path.native()));
     }
     return exists;
-}
-
-std::uint32_t BigEndian32(const unsigned char* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
 // Checks the 100-byte database header before SQLite touches the file: SQLite would roll back a
@@ -241,7 +295,8 @@ std::optional<std::string> HeaderProblem(const fs::path& path) {
     }
     const std::uint32_t version = BigEndian32(&header[60]);
     if (version != static_cast<std::uint32_t>(SqlitePrefsStore::kFormatVersion) &&
-        version != static_cast<std::uint32_t>(SqlitePrefsStore::kFirstFormatVersion)) {
+        version != static_cast<std::uint32_t>(SqlitePrefsStore::kFirstFormatVersion) &&
+        version != static_cast<std::uint32_t>(SqlitePrefsStore::kUnopenedVersion)) {
         return fmt::format("unknown profile format version {}", version);
     }
     return std::nullopt;
@@ -315,6 +370,41 @@ int CountLogFrames(void* frames, sqlite3*, const char*, int count) {
     return SQLITE_OK;
 }
 
+// How often a start waiting for another instance's hold on the profile tries again.
+constexpr std::chrono::milliseconds kLockRetry{5};
+
+// The hold of one process on a profile: an exclusive flock() on the database file, taken
+// before SQLite reads a byte of it. SQLite's own lock cannot be the first: two starts that read
+// at the same moment both hold its shared lock, each waits for the other's to go before it may
+// write, and both give up. The kernel gives a flock() to exactly one of them. Returns the
+// descriptor that holds it, -1 where the file cannot be opened or locked at all (SQLite's open
+// then reports why, and its lock alone guards the file); throws InUse when another instance
+// keeps it beyond `wait`. The descriptor must stay open until SQLite has closed the file:
+// closing any descriptor of a file drops every POSIX lock the process has on it, SQLite's too.
+int HoldProfile(const fs::path& path, std::chrono::milliseconds wait) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            // A file system without flock(): SQLite's lock is all there is.
+            ::close(fd);
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            throw PrefsError(PrefsError::Kind::InUse, fmt::format("profile is open in another instance: {}", path.native()));
+        }
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return fd;
+}
+
 void RemoveQuietly(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
@@ -337,11 +427,11 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
     if (const std::optional<std::string> why = Refusal(folder, W_OK | X_OK)) {
         fail(*why + " on its folder " + folder.native());
     }
-    const fs::path scratch(fmt::format("{}.new-{}", path.native(), ::getpid()));
+    const fs::path scratch = ScratchPath(path);
     const auto removeScratch = [&scratch] {
-        RemoveQuietly(scratch);
         RemoveQuietly(fs::path(scratch.native() + "-journal"));
         RemoveQuietly(WalPath(scratch));
+        RemoveQuietly(scratch);
     };
     removeScratch();
 
@@ -354,7 +444,7 @@ void CreateProfile(const fs::path& path, const SqlitePrefsStore::Options& option
     if (rc == SQLITE_OK) {
         const std::string setup = fmt::format(
             "BEGIN; PRAGMA application_id = {}; PRAGMA user_version = {}; {}; COMMIT;",
-            SqlitePrefsStore::kApplicationId, SqlitePrefsStore::kFormatVersion, kSchema);
+            SqlitePrefsStore::kApplicationId, SqlitePrefsStore::kUnopenedVersion, kSchema);
         rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
@@ -431,6 +521,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& path, O
         }
         CreateProfile(path, store->options_);
     }
+    store->lockFd_ = HoldProfile(path, store->options_.busyTimeout);
     store->OpenExisting();
     return store;
 }
@@ -449,6 +540,9 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     // The syncer's handle on the log goes before the connection, which removes the log.
     syncer_.reset();
     CloseDatabase();
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+    }
 }
 
 void SqlitePrefsStore::CloseDatabase() {
@@ -498,6 +592,12 @@ void SqlitePrefsStore::OpenExisting() {
         begin_ = Prepare(db_, path_, "BEGIN IMMEDIATE", SQLITE_PREPARE_PERSISTENT).release();
         commit_ = Prepare(db_, path_, "COMMIT", SQLITE_PREPARE_PERSISTENT).release();
         upsert_ = Prepare(db_, path_, kUpsert, SQLITE_PREPARE_PERSISTENT).release();
+        // A profile's first open takes away its mark of a creation's scratch before the log is
+        // folded in, so that the file itself says so at once: the scratch clean-up reads the mark
+        // from the file, not through the log (IsOwnScratch).
+        if (QueryText(db_, path_, "PRAGMA user_version") == std::to_string(kUnopenedVersion)) {
+            Execute(db_, path_, fmt::format("PRAGMA user_version = {}", kFormatVersion).c_str());
+        }
         // Folds in what an earlier session left in the log, then writes the log once (a value it
         // holds already): the first write of a log syncs its header, and that wait belongs to
         // the open, not to the first frame. A disk that refuses either is met, and reported, by
@@ -558,7 +658,8 @@ bool SqlitePrefsStore::Validate() {
         // The header was checked before opening; the log could still have changed these.
         const std::string version = QueryText(db_, path_, "PRAGMA user_version");
         if (QueryText(db_, path_, "PRAGMA application_id") != std::to_string(kApplicationId) ||
-            version != std::to_string(first ? kFirstFormatVersion : kFormatVersion)) {
+            (first ? version != std::to_string(kFirstFormatVersion)
+                   : version != std::to_string(kFormatVersion) && version != std::to_string(kUnopenedVersion))) {
             throw DamageFound{"its application id or format version changed"};
         }
         return first;

@@ -46,7 +46,8 @@ namespace platform {
 //    (PATH.damaged-N), and no fresh profile takes its place;
 //  - Unavailable: the file system refused ("permission denied" where it was the rights).
 // A profile is created only where neither PATH nor PATH-wal exists; the scratch files of a
-// creation that was killed part way are removed at the next open.
+// creation that was killed part way (PATH.new-PID-TAG, marked inside) are removed at the next
+// open, and nothing else is.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     using LogSink = MemoryPrefsStore::LogSink;
@@ -71,6 +72,11 @@ public:
     // its key, kind and value; a version 1 profile gains them at its first open.
     static constexpr int kFormatVersion = 2;
     static constexpr int kFirstFormatVersion = 1;
+    // The user_version of a profile made and never yet opened: a creation builds it under a
+    // scratch name with this mark and links it into place, and its first open writes
+    // kFormatVersion. So a scratch file left by a killed creation can be told, by what it
+    // holds, from a profile a player named alike. 'new!'.
+    static constexpr int kUnopenedVersion = 0x6e657721;
     // Log frames (pages) past which a durable commit first folds the log into the file: keeps the
     // log, and the time to open it, small.
     static constexpr int kCheckpointFrames = 256;
@@ -128,6 +134,9 @@ private:
 
     std::filesystem::path path_;
     Options options_;
+    // Holds the profile against other processes for the store's life (see HoldProfile); -1 where
+    // the file system has no flock().
+    int lockFd_ = -1;
     MemoryPrefsStore values_;
     // The entries of values_ written since the last commit, each once; a frame writes a handful.
     std::vector<const MemoryPrefsStore::Map::value_type*> pending_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -122,6 +123,66 @@ TEST_F(SqlitePrefsProcessTest, ASecondInstanceIsTurnedAwayAndChangesNothing) {
     auto store = SqlitePrefsStore::Open(path);
     EXPECT_EQ(store->GetInt("Cash"), 200);
     EXPECT_EQ(store->GetInt("Medal"), 5) << "the first instance's clean close committed it";
+}
+
+// Two games started at the same moment on one existing profile: one of them gets it, the
+// other is turned away, never both. Many pairs start together, each on a profile of its own,
+// so that the moment is shared and the test takes one busy timeout.
+TEST_F(SqlitePrefsProcessTest, TwoGamesStartedAtOnceOnOneProfileOneGetsIt) {
+    constexpr int kPairs = 40;
+    enum Outcome : int { kTurnedAway = 0, kOpened = 1, kOtherError = 2 };
+    std::vector<std::filesystem::path> profiles;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        profiles.push_back(dir / ("pair-" + std::to_string(pair) + ".db"));
+        auto store = SqlitePrefsStore::Open(profiles.back());
+        store->SetInt("Cash", pair);
+        ASSERT_TRUE(store->Commit());
+    }
+    // The starting gun: every game waits for its pipe to close.
+    int gun[2];
+    ASSERT_EQ(::pipe(gun), 0);
+    std::vector<std::unique_ptr<Child>> games;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        for (int side = 0; side < 2; ++side) {
+            games.push_back(std::make_unique<Child>([&, pair](int reportFd, int commandFd) {
+                ::close(gun[1]);
+                char byte = 0;
+                while (::read(gun[0], &byte, 1) > 0) {
+                }
+                try {
+                    auto store = SqlitePrefsStore::Open(profiles[static_cast<std::size_t>(pair)]);
+                    Child::Report(reportFd, kOpened);
+                    // Held until the test has heard both games of the pair.
+                    while (::read(commandFd, &byte, 1) > 0) {
+                    }
+                } catch (const PrefsError& error) {
+                    Child::Report(reportFd, error.GetKind() == PrefsError::Kind::InUse ? kTurnedAway : kOtherError);
+                }
+            }));
+        }
+    }
+    ::close(gun[0]);
+    ::close(gun[1]);
+    int bothTurnedAway = 0;
+    int bothOpened = 0;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const int a = games[2 * static_cast<std::size_t>(pair)]->ReadReport();
+        const int b = games[2 * static_cast<std::size_t>(pair) + 1]->ReadReport();
+        EXPECT_TRUE((a == kOpened || a == kTurnedAway) && (b == kOpened || b == kTurnedAway))
+            << "pair " << pair << ": " << a << ", " << b;
+        bothTurnedAway += a == kTurnedAway && b == kTurnedAway ? 1 : 0;
+        bothOpened += a == kOpened && b == kOpened ? 1 : 0;
+    }
+    EXPECT_EQ(bothTurnedAway, 0) << "of " << kPairs << " pairs";
+    EXPECT_EQ(bothOpened, 0) << "of " << kPairs << " pairs";
+    for (auto& game : games) {
+        game->CloseCommands();
+    }
+    for (int pair = 0; pair < kPairs; ++pair) {
+        EXPECT_EQ(games[2 * static_cast<std::size_t>(pair)]->Wait(), 0);
+        EXPECT_EQ(games[2 * static_cast<std::size_t>(pair) + 1]->Wait(), 0);
+        EXPECT_EQ(SqlitePrefsStore::Open(profiles[static_cast<std::size_t>(pair)])->GetInt("Cash"), pair);
+    }
 }
 
 TEST_F(SqlitePrefsProcessTest, AForeignDatabaseLeftMidTransactionIsNotRolledBack) {
