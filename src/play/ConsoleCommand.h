@@ -40,6 +40,9 @@ struct ConsoleCommand {
     // build, the enemies of the level); null, or "" when there is nothing to add.
     std::string (*details)(GameApp& app) = nullptr;
 
+    // The verb and its sub-verb, as a message names the command: "kit fire".
+    [[nodiscard]] std::string Name() const;
+
     // Every command, in the order `help` lists them.
     [[nodiscard]] static std::span<const ConsoleCommand> All();
     // The entry a line of these words is for; null when none is.

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "play/CannotAct.h"
 #include "play/CommandCall.h"
 #include "play/ConsoleCommand.h"
 #include "play/ConsoleLookup.h"
@@ -17,8 +18,11 @@
 #include "platform/adsdk/AdClient.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/engine/Format.h"
+#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
+#include "platform/kit/FpsWeapons.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponBehavior.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
@@ -82,7 +86,7 @@ std::string Expect(CommandCall& c) {
     const ConsoleLine query(body.substr(0, separator));
     const std::string_view want = TrimBlanks(body.substr(separator + 4));
     const std::string got = c.Console().Query(query);
-    if (got != want) c.Console().FailExpectation(got, want);
+    if (got != want) c.Console().FailCheck(fmt::format("got \"{}\", want \"{}\"", got, want));
     return {};
 }
 
@@ -205,6 +209,38 @@ std::string SceneNames(GameApp& app) {
     return names;
 }
 
+// The player's controller, or null once the level has ended and its player gone with it.
+platform::PlayerController* LiveController(platform::Engine& engine) {
+    SceneNode* player = engine.Find(platform::FpsRig::kPlayerName);
+    return player != nullptr ? player->GetComponent<platform::PlayerController>() : nullptr;
+}
+
+// The controller of the level being played, or CannotAct when there is none.
+platform::PlayerController& LevelPlayed(CommandCall& c) {
+    platform::Engine& engine = c.Engine();
+    platform::PlayerController* controller = LiveController(engine);
+    if (controller == nullptr) {
+        throw CannotAct{{fmt::format("no level is being played (the scene is {})", engine.Loader().ActiveSceneName())}};
+    }
+    return *controller;
+}
+
+// The controller for one of the kit's player inputs: a level in play, which a player's hands
+// could reach now. Else CannotAct, saying what stands in the way.
+platform::PlayerController& Hands(CommandCall& c) {
+    platform::PlayerController& controller = LevelPlayed(c);
+    if (const auto covering = c.App().Ads().Network().OverlayKind()) {
+        throw CannotAct{{*covering == platform::ads::AdKind::Banner
+                             ? "the level is covered by the banner's page; ads close first"
+                             : "the level is covered by an advert; ads close or ads finish first"}};
+    }
+    if (const platform::FpsPlayer* part = platform::FpsRig::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
+        throw CannotAct{{"the player is dead: the level is lost"}};
+    }
+    if (c.Engine().Clock().TimeScale() == 0.0f) throw CannotAct{{"the level stands still (paused, or over)"}};
+    return controller;
+}
+
 std::string KitKill(CommandCall& c) {
     c.Need(6);
     const int index = c.Index(2, "the enemy index");
@@ -214,13 +250,23 @@ std::string KitKill(CommandCall& c) {
         killer = c.Engine().Find(c.Word(5));
         if (killer == nullptr) throw ScriptError{fmt::format("no active object named {}", c.Word(5))};
     }
+    (void)LevelPlayed(c);
+    const auto enemies = platform::FpsRig::EnemyStatuses(c.Engine());
+    if (index >= 0 && static_cast<std::size_t>(index) < enemies.size() && !enemies[static_cast<std::size_t>(index)].alive) {
+        throw CannotAct{{fmt::format("enemy {} is dead already", index)}};
+    }
     platform::FpsRig::KillEnemy(c.Engine(), index, c.Word(3), distance, killer);
     return {};
 }
 
 std::string KitHurt(CommandCall& c) {
     c.Need(3);
-    platform::FpsRig::HurtPlayer(c.Engine(), static_cast<float>(c.Number(2, "the damage")));
+    const auto damage = static_cast<float>(c.Number(2, "the damage"));
+    (void)LevelPlayed(c);
+    if (const platform::FpsPlayer* part = platform::FpsRig::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
+        throw CannotAct{{"the player is dead already"}};
+    }
+    platform::FpsRig::HurtPlayer(c.Engine(), damage);
     return {};
 }
 
@@ -231,44 +277,45 @@ constexpr long long kMaxShotWaitFrames = 10 * 60;
 
 std::string KitLook(CommandCall& c) {
     c.Need(4);
-    platform::FpsRig::Controller(c.Engine())
-        .LookAt(static_cast<float>(c.Number(2, "the heading")), static_cast<float>(c.Number(3, "the pitch")));
+    const auto yaw = static_cast<float>(c.Number(2, "the heading"));
+    const auto pitch = static_cast<float>(c.Number(3, "the pitch"));
+    Hands(c).LookAt(yaw, pitch);
     return {};
 }
 
 std::string KitAimAt(CommandCall& c) {
     if (c.Size() != 3 && c.Size() != 4) c.FailUsage();
     const int index = c.Index(2, "the enemy index");
+    (void)Hands(c);
     platform::FpsRig::AimAtEnemy(c.Engine(), index, c.Size() == 4 ? c.Word(3) : std::string{});
     return {};
 }
 
 std::string KitReload(CommandCall& c) {
     c.Need(2);
-    platform::FpsRig::Controller(c.Engine()).Reload();
+    platform::PlayerController& hands = Hands(c);
+    const platform::WeaponBehavior* gun = platform::FpsRig::Weapons(c.Engine()).CurrentWeaponBehavior();
+    if (gun == nullptr || !gun->haveWeapon) throw CannotAct{{"no gun is in hand"}};
+    if (hands.IsReloading()) throw CannotAct{{"a reload is under way"}};
+    if (gun->bulletsLeft >= gun->bulletsPerClip) throw CannotAct{{"the clip is full"}};
+    if (!gun->CanReload()) throw CannotAct{{"no spare ammunition is left to load"}};
+    hands.Reload();
     return {};
 }
 
 std::string KitSwitch(CommandCall& c) {
     c.Need(3);
-    if (!platform::FpsRig::Controller(c.Engine()).SwitchTo(c.Index(2, "the slot"))) {
-        throw ScriptError{fmt::format("slot {} holds no weapon the player owns", c.Word(2))};
-    }
+    const int slot = c.Index(2, "the slot");
+    if (!Hands(c).SwitchTo(slot)) throw CannotAct{{fmt::format("slot {} holds no weapon the player owns", c.Word(2))}};
     return {};
 }
 
 std::string KitGrenade(CommandCall& c) {
     c.Need(2);
-    if (!platform::FpsRig::Controller(c.Engine()).ThrowGrenade()) {
-        throw ScriptError{"no grenade left the hand (none owned or held, or one was just thrown)"};
+    if (!Hands(c).ThrowGrenade()) {
+        throw CannotAct{{"no grenade left the hand (none owned or held, or one was just thrown)"}};
     }
     return {};
-}
-
-// The player's controller, or null once the level has ended and its player gone with it.
-platform::PlayerController* LiveController(platform::Engine& engine) {
-    SceneNode* player = engine.Find(platform::FpsRig::kPlayerName);
-    return player != nullptr ? player->GetComponent<platform::PlayerController>() : nullptr;
 }
 
 // The walk of words 2 and 3, FORWARD and STRAFE.
@@ -286,7 +333,7 @@ platform::PlayerInput WalkInput(const CommandCall& c) {
 void HoldInput(CommandCall& c, const platform::PlayerInput& input, double seconds) {
     if (seconds < 0) throw ScriptError{"the time must not be negative"};
     platform::Engine& engine = c.Engine();
-    Recorder::Hand(engine, platform::FpsRig::Controller(engine), input);
+    Recorder::Hand(engine, Hands(c), input);
     RunFrames(engine, std::llround(seconds * 60.0));
     // The level may have ended meanwhile.
     if (auto* controller = LiveController(engine)) Recorder::Hand(engine, *controller, {});
@@ -299,13 +346,16 @@ std::string KitHold(CommandCall& c) {
     input.lookVertical = static_cast<float>(c.Number(5, "the look travel up"));
     if (c.Word(6) != "0" && c.Word(6) != "1") throw ScriptError{"the trigger is 0 (let go) or 1 (held)"};
     input.fire = c.Word(6) == "1";
-    platform::FpsRig::Controller(c.Engine()).SetInput(input);
+    // Letting go is always in the player's hands: a walk held when an advert came must stop.
+    const bool lettingGo = input.forward == 0.0f && input.strafe == 0.0f && input.lookHorizontal == 0.0f &&
+                           input.lookVertical == 0.0f && !input.fire;
+    (lettingGo ? LevelPlayed(c) : Hands(c)).SetInput(input);
     return {};
 }
 
 std::string KitPull(CommandCall& c) {
     c.Need(2);
-    platform::FpsRig::Controller(c.Engine()).FireOnce();
+    Hands(c).FireOnce();
     return {};
 }
 
@@ -326,11 +376,9 @@ std::string KitFire(CommandCall& c) {
     }
     // One round: as soon as the gun allows, and at least one frame.
     platform::Engine& engine = c.Engine();
-    if (engine.Clock().TimeScale() == 0.0f) {
-        throw ScriptError{"the level stands still (paused or over): no round can leave the gun"};
-    }
+    platform::PlayerController& hands = Hands(c);
     if (Recorder* recorder = Recorder::Of(engine)) recorder->Input("kit pull");
-    platform::FpsRig::Controller(engine).FireOnce();
+    hands.FireOnce();
     for (long long frame = 0; frame < kMaxShotWaitFrames; ++frame) {
         engine.Frame();
         const auto* controller = LiveController(engine);
@@ -400,7 +448,7 @@ std::string AdsFill(CommandCall& c) {
 
 std::string AdsClick(CommandCall& c) {
     c.Need(2);
-    if (!c.App().Ads().Network().ClickBanner()) throw ScriptError{"no banner is on screen"};
+    if (!c.App().Ads().Network().ClickBanner()) throw CannotAct{{"no banner is on screen"}};
     return {};
 }
 
@@ -420,7 +468,7 @@ std::string AdsReward(CommandCall& c) {
 std::string AdsEnd(CommandCall& c, bool finish) {
     c.Need(2);
     auto& network = c.App().Ads().Network();
-    if (!(finish ? network.FinishOverlay() : network.CloseOverlay())) throw ScriptError{"no advert is on screen"};
+    if (!(finish ? network.FinishOverlay() : network.CloseOverlay())) throw CannotAct{{"no advert is on screen"}};
     return {};
 }
 
@@ -611,6 +659,8 @@ bool HasFamily(std::string_view verb) {
 }  // namespace
 
 std::span<const ConsoleCommand> ConsoleCommand::All() { return kCommands; }
+
+std::string ConsoleCommand::Name() const { return sub.empty() ? std::string(verb) : fmt::format("{} {}", verb, sub); }
 
 const ConsoleCommand* ConsoleCommand::Find(const std::vector<std::string>& words) {
     if (words.empty()) return nullptr;

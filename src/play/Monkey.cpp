@@ -22,6 +22,7 @@
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/ui/UiButton.h"
+#include "play/CannotAct.h"
 #include "play/GameApp.h"
 #include "play/ScreenPrinter.h"
 #include "play/ScriptConsole.h"
@@ -74,6 +75,12 @@ struct Monkey::Impl {
         if (options.trace != nullptr) *options.trace << line << std::endl;
         try {
             console.Execute(line, static_cast<int>(result.lines.size()));
+        } catch (const CannotAct&) {
+            // The game could not act on it now (a reload with the clip full): it changed
+            // nothing, so the walk goes on without it and its lines still replay as a script.
+            result.lines.pop_back();
+            out.str({});
+            return true;
         } catch (const ScriptError& error) {
             result.broken = fmt::format("line {} \"{}\" was refused: {}", result.lines.size(), line, error.message);
             return false;

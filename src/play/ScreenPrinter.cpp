@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/adsdk/AdClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/ui/UiButton.h"
@@ -25,6 +26,28 @@ const platform::SceneNode* LabelChild(const platform::SceneNode& button) {
         label = child.get();
     }
     return label;
+}
+
+// The advert on screen as a node of the tree, with what takes it away; "" for none. A banner
+// shows only where no advert covers the screen, as it is drawn.
+std::string AdvertLine(const platform::ads::AdSdkState& state) {
+    using platform::ads::AdKind;
+    if (state.overlay) {
+        const double left = state.overlay->secondsLeft;
+        switch (state.overlay->kind) {
+            case AdKind::Interstitial:
+                return fmt::format("  Advert \"interstitial, {:.1f} s left\" <covers the game: ads close, or ads finish>\n", left);
+            case AdKind::Rewarded:
+                return fmt::format("  Advert \"rewarded video, {:.1f} s left\" <covers the game: ads finish earns its "
+                                   "reward, ads close forfeits it>\n",
+                                   left);
+            case AdKind::Banner:
+                return fmt::format("  Advert \"the banner's page, {:.1f} s left\" <covers the game: ads close>\n", left);
+        }
+    }
+    const platform::ads::AdKindState& banner = state.Of(AdKind::Banner);
+    if (!banner.visible) return {};
+    return fmt::format("  Banner \"advert\" <at the {}: ads click opens its page>\n", platform::ads::AdPositionName(banner.position));
 }
 
 std::string OneLine(const std::string& text) {
@@ -83,5 +106,7 @@ std::string ScreenPrinter::Print() {
     }
     // Persistent objects draw over the scene (the consent panel, say), so they come last.
     for (const auto& root : engine_.PersistentRoots()) PrintNode(*root, 1, out);
+    // The ads SDK draws over everything.
+    if (const auto* ads = engine_.GetServices().Find<platform::ads::AdClient>()) out += AdvertLine(ads->State());
     return out;
 }

@@ -14,6 +14,8 @@ class UiButton;
 // What a player would see: the active UI objects of the loaded scenes as an indented tree,
 // with their texts; every visible, interactable button is numbered [N] for `press N`.
 // Objects that neither are UI nor hold UI are left out, so a level's enemies don't bury its HUD.
+// An advert on screen (one covering the game, or the banner) is the last node, saying what
+// takes it away.
 class ScreenPrinter {
 public:
     explicit ScreenPrinter(platform::Engine& engine) : engine_(engine) {}

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "play/CannotAct.h"
 #include "play/CommandCall.h"
 #include "play/ConsoleCommand.h"
 #include "play/ConsoleLine.h"
@@ -39,6 +40,9 @@ std::string ScriptConsole::Run(const ConsoleCommand& command, const ConsoleLine&
     std::string printed;
     try {
         printed = command.run(call);
+    } catch (CannotAct& refused) {
+        refused.message = fmt::format("{}: {}", command.Name(), refused.message);
+        throw;
     } catch (const ScriptError&) {
         throw;
     } catch (const std::exception& e) {
@@ -63,9 +67,9 @@ std::string ScriptConsole::Query(const ConsoleLine& line) {
     return Run(*command, line);
 }
 
-void ScriptConsole::FailExpectation(std::string_view got, std::string_view want) {
+void ScriptConsole::FailCheck(std::string_view what) {
     ++failed_;
-    out_ << fmt::format("FAIL line {}: got \"{}\", want \"{}\"", lineNumber_, got, want) << '\n';
+    out_ << fmt::format("FAIL line {}: {}", lineNumber_, what) << '\n';
 }
 
 std::string ScriptConsole::Screen() {
@@ -139,6 +143,8 @@ int ScriptConsole::RunScript(std::istream& in) {
         ++number;
         try {
             Execute(line, number);
+        } catch (const CannotAct& refused) {
+            FailCheck(refused.message);
         } catch (const ScriptError& error) {
             out_ << fmt::format("error line {}: {}", number, error.message) << '\n';
             return 2;
@@ -165,6 +171,8 @@ int ScriptConsole::RunInteractive(std::istream& in, bool showScreen) {
             // shows what the input led to.
             if (command != nullptr && command->kind == CommandKind::Input) SettleAfterInput();
             if (showScreen && command != nullptr && command->kind != CommandKind::Query) out_ << Screen() << '\n';
+        } catch (const CannotAct& refused) {
+            out_ << refused.message << '\n';
         } catch (const ScriptError& error) {
             out_ << "error: " << error.message << '\n';
         }

@@ -18,7 +18,7 @@ class UiButton;
 
 // The automation console of `fpsgame run`: one command a line, queries print one line each.
 // Commands run between frames, as button presses do; frames run only inside `frames`, `wait`
-// and `until-scene`. The commands themselves are the table of ConsoleCommand; this runs lines
+// and `until-scene`. A line the game cannot act on now (CannotAct) counts as a failed check. The commands themselves are the table of ConsoleCommand; this runs lines
 // through it.
 class ScriptConsole {
 public:
@@ -35,15 +35,16 @@ public:
     // The interactive console: a prompt, the screen after every command.
     int RunInteractive(std::istream& in, bool showScreen);
 
-    [[nodiscard]] int FailedExpectations() const { return failed_; }
+    // Failed checks so far: expectations that did not hold and inputs the game could not act on.
+    [[nodiscard]] int FailedChecks() const { return failed_; }
 
     // --- for the commands ---
     [[nodiscard]] GameApp& App() { return app_; }
     [[nodiscard]] const ConsoleLookup& Lookup() const { return lookup_; }
     // Runs a query line and returns its text; any other line is a ScriptError.
     std::string Query(const ConsoleLine& line);
-    // Counts a failed expectation and prints it with the line being run.
-    void FailExpectation(std::string_view got, std::string_view want);
+    // Counts a failed check and prints it with the line being run: "FAIL line N: <what>".
+    void FailCheck(std::string_view what);
     // The visible UI as a tree; its numbered buttons become those of `press`.
     std::string Screen();
     [[nodiscard]] const std::vector<platform::Ref<platform::UiButton>>& ScreenButtons() const { return screenButtons_; }

@@ -32,6 +32,10 @@ constexpr const char* kSettings =
 constexpr const char* kLevel =
     "setpref AcceptPolicy int 1\nframes 1\nsetpref LastStoryIndex int 0\nsetpref LevelToPlay int 1\n"
     "load Chapter1\nframes 1\n";
+// The level with a round gone from the clip, so that a reload has rounds to move.
+constexpr const char* kLevelAfterAShot =
+    "setpref AcceptPolicy int 1\nframes 1\nsetpref LastStoryIndex int 0\nsetpref LevelToPlay int 1\n"
+    "load Chapter1\nframes 1\nkit fire\n";
 constexpr const char* kGrenades =
     "setpref AcceptPolicy int 1\nframes 1\nsetpref Grenade int 2\nsetpref 0LastLevelIndex int 2\nsetpref LevelToPlay int 3\nload Chapter1\nframes 1\n";
 constexpr const char* kAdvert =
@@ -64,7 +68,7 @@ const std::map<std::string, Sample> kSamples = {
     {"kit aim-at", {kLevel, "kit aim-at 1 NeckHead"}},
     {"kit move", {kLevel, "kit move 1 -0.5 0.1"}},
     {"kit fire", {kLevel, "kit fire"}},
-    {"kit reload", {kLevel, "kit reload"}},
+    {"kit reload", {kLevelAfterAShot, "kit reload"}},
     {"kit switch", {kLevel, "kit switch 2"}},
     {"kit grenade", {kGrenades, "kit grenade"}},
     {"kit hold", {kLevel, "kit hold 1 -0.5 12 -3 1"}},

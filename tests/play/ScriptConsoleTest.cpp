@@ -1,13 +1,17 @@
-// How a script runs through the console: failed expectations are counted and the run goes
-// on; a line that cannot run stops it, naming the line and what was wrong with it.
+// How a script runs through the console: failed expectations, and lines the game cannot act on
+// now, are counted and the run goes on; a line that cannot run stops it, naming the line and
+// what was wrong with it.
 #include <cctype>
 #include <cstddef>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ConsoleGame.h"
+#include "play/StateDigest.h"
 
 namespace {
 
@@ -20,11 +24,76 @@ TEST(ScriptConsole, RunsPastFailedExpectationsToTheEndAndExitsOne) {
         "expect pref Cash == int 8\n"
         "pref Cash\n");
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(game.console.FailedExpectations(), 2);
+    EXPECT_EQ(game.console.FailedChecks(), 2);
     EXPECT_EQ(game.TakeOutput(),
               "FAIL line 1: got \"Splash\", want \"Nowhere\"\n"
               "FAIL line 3: got \"int 7\", want \"int 8\"\n"
               "int 7\n");
+}
+
+// A level of chapter 1 in play, its adverts loaded.
+constexpr const char* kLevel =
+    "setpref AcceptPolicy int 1\nframes 1\nsetpref LastStoryIndex int 0\nsetpref LevelToPlay int 1\n"
+    "load Chapter1\nwait 1\n";
+
+// A line the game cannot act on now says why in one line, counts as a failed check, changes
+// nothing, and the script goes on to exit 1. Before, these did nothing and printed nothing (a
+// QA script that forgot `ads close` failed lines later with no hint), or stopped the script as
+// if the line were wrong.
+TEST(ScriptConsole, ALineTheGameCannotActOnSaysWhyChangesNothingAndTheScriptGoesOn) {
+    struct Case {
+        std::string setup;
+        const char* line;
+        const char* why;  // "" where the line acts
+    };
+    const std::string underAdvert = std::string(kLevel) + "call GameController.PauseGame\ncall GameController.ResumeGame\n";
+    const std::string underVideo = std::string(kLevel) + "call GameController.HealthRewardedVideo\n";
+    const std::string dead = std::string(kLevel) + "kit hurt 1000\n";
+    const std::string paused = std::string(kLevel) + "call GameController.PauseGame\nads close\n";
+    const Case cases[] = {
+        {"setpref AcceptPolicy int 1\nuntil-scene Menu\n", "kit fire", "kit fire: no level is being played (the scene is Menu)"},
+        {"setpref AcceptPolicy int 1\nuntil-scene Menu\n", "kit hurt 5", "kit hurt: no level is being played (the scene is Menu)"},
+        {underAdvert, "kit fire 0.5", "kit fire: the level is covered by an advert; ads close or ads finish first"},
+        {underAdvert, "kit aim-at 0", "kit aim-at: the level is covered by an advert; ads close or ads finish first"},
+        {underVideo, "kit move 1 0 1", "kit move: the level is covered by an advert; ads close or ads finish first"},
+        {underVideo, "kit hold 1 0 0 0 0", "kit hold: the level is covered by an advert; ads close or ads finish first"},
+        {underVideo, "kit hold 0 0 0 0 0", ""},  // letting go is always in the player's hands
+        {dead, "kit look 0 0", "kit look: the player is dead: the level is lost"},
+        {dead, "kit hurt 5", "kit hurt: the player is dead already"},
+        {paused, "kit pull", "kit pull: the level stands still (paused, or over)"},
+        {kLevel, "kit reload", "kit reload: the clip is full"},
+        {kLevel, "kit switch 9", "kit switch: slot 9 holds no weapon the player owns"},
+        {kLevel, "kit grenade", "kit grenade: no grenade left the hand (none owned or held, or one was just thrown)"},
+        {std::string(kLevel) + "kit kill 0 Body 5 Player\n", "kit kill 0 Body 5 Player", "kit kill: enemy 0 is dead already"},
+        {kLevel, "ads close", "ads close: no advert is on screen"},
+        {"", "ads finish", "ads finish: no advert is on screen"},
+        {"", "ads click", "ads click: no banner is on screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ConsoleGame game;
+        ASSERT_EQ(game.Run(c.setup), 0) << game.TakeOutput();
+        game.TakeOutput();
+        const StateDigest before = StateDigest::Of(game.app);
+        const int code = game.Run(std::string(c.line) + "\nscene\n");
+        const std::string scene = game.app.GetEngine().Loader().ActiveSceneName() + "\n";
+        if (*c.why == '\0') {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(game.TakeOutput(), scene);
+            continue;
+        }
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(game.TakeOutput(), "FAIL line 1: " + std::string(c.why) + "\n" + scene);
+        EXPECT_EQ(StateDigest::Of(game.app).Differences(before), std::vector<std::string>{});
+    }
+}
+
+// At the console, the line that cannot act is printed as it is, and the console goes on.
+TEST(ScriptConsole, TheInteractiveConsolePrintsWhyALineCannotActAndGoesOn) {
+    ConsoleGame game;
+    std::istringstream in("kit fire\nscene\n");
+    EXPECT_EQ(game.console.RunInteractive(in, false), 0);
+    EXPECT_EQ(game.TakeOutput(), "> kit fire: no level is being played (the scene is Splash)\n> Splash\n> ");
 }
 
 struct BadLine {
