@@ -8,9 +8,7 @@
 
 namespace platform::ads {
 
-class BannerView;
-class InterstitialAd;
-class RewardedAd;
+class AdView;
 
 // One event of an advert object: handlers run in the order they were added. Main loop only.
 //
@@ -34,9 +32,7 @@ public:
     [[nodiscard]] std::size_t HandlerCount() const { return shared_->handlers.size(); }
 
 private:
-    friend class BannerView;
-    friend class InterstitialAd;
-    friend class RewardedAd;
+    friend class AdView;  // raises the events of every kind of advert
 
     // Outlives the Event while an emission runs, so a handler may destroy the owner.
     struct Shared {

@@ -2,12 +2,7 @@
 
 #include <string>
 
-#include "platform/adsdk/AdError.h"
-#include "platform/adsdk/AdHandle.h"
-#include "platform/adsdk/AdRequest.h"
-#include "platform/adsdk/AdStatus.h"
-#include "platform/adsdk/Event.h"
-#include "platform/adsdk/Reward.h"
+#include "platform/adsdk/AdView.h"
 
 namespace platform::ads {
 
@@ -17,32 +12,9 @@ class AdClient;
 // then OnAdClosed. Closed early, it only closes. Showing it uses it up: IsLoaded is false
 // from the Show call on. A Show that cannot open (not loaded, another advert on screen, a
 // failed show) raises OnAdFailedToShow.
-// Main loop only; the client must be alive when the advert is made.
-class RewardedAd {
+class RewardedAd : public AdView {
 public:
     RewardedAd(AdClient& client, std::string adUnitId);
-    RewardedAd(const RewardedAd&) = delete;
-    RewardedAd& operator=(const RewardedAd&) = delete;
-
-    Event<> OnAdLoaded;
-    Event<AdError> OnAdFailedToLoad;
-    Event<> OnAdOpening;
-    Event<AdError> OnAdFailedToShow;
-    Event<Reward> OnUserEarnedReward;
-    Event<> OnAdClosed;
-
-    // Starts a load; one still in flight is superseded and never answers.
-    void LoadAd(const AdRequest& request);
-    [[nodiscard]] bool IsLoaded() const { return handle_.Status() == AdStatus::Loaded; }
-    void Show();
-    [[nodiscard]] AdStatus Status() const { return handle_.Status(); }
-
-    [[nodiscard]] const std::string& AdUnitId() const { return handle_.AdUnitId(); }
-
-private:
-    void Receive(const AdNotice& notice);
-
-    AdHandle handle_;  // last: destroyed first, so no notice reaches a half-destroyed advert
 };
 
 }  // namespace platform::ads

@@ -19,38 +19,39 @@ namespace platform::ads::testing {
 
 // An advert of any kind whose events are written, as they run, to a log of short lines:
 // "loaded", "failed-to-load:No fill", "opening", "failed-to-show:<message>",
-// "reward:<amount> <type>", "closed". The log outlives the advert.
+// "reward:<amount> <type>", "closed". Every kind hears every event, so a line a kind must
+// never raise shows in its log. The log outlives the advert.
 class RecordedAd {
 public:
     RecordedAd(AdClient& client, AdKind kind, std::string adUnitId = "unit-id") : kind_(kind) {
         switch (kind) {
             case AdKind::Banner:
-                Attach(ad_.emplace<std::unique_ptr<BannerView>>(std::make_unique<BannerView>(
-                    client, std::move(adUnitId), AdSize::Banner(), AdPosition::TopRight)));
+                view_ = Own(std::make_unique<BannerView>(client, std::move(adUnitId), AdSize::Banner(), AdPosition::TopRight));
                 break;
-            case AdKind::Interstitial:
-                Attach(ad_.emplace<std::unique_ptr<InterstitialAd>>(
-                    std::make_unique<InterstitialAd>(client, std::move(adUnitId))));
-                break;
-            case AdKind::Rewarded:
-                Attach(ad_.emplace<std::unique_ptr<RewardedAd>>(
-                    std::make_unique<RewardedAd>(client, std::move(adUnitId))));
-                break;
+            case AdKind::Interstitial: view_ = Own(std::make_unique<InterstitialAd>(client, std::move(adUnitId))); break;
+            case AdKind::Rewarded: view_ = Own(std::make_unique<RewardedAd>(client, std::move(adUnitId))); break;
         }
+        const auto log = log_;
+        view_->OnAdLoaded.Add([log] { log->push_back("loaded"); });
+        view_->OnAdFailedToLoad.Add([log](const AdError& error) { log->push_back("failed-to-load:" + error.message); });
+        view_->OnAdOpening.Add([log] { log->push_back("opening"); });
+        view_->OnAdFailedToShow.Add([log](const AdError& error) { log->push_back("failed-to-show:" + error.message); });
+        view_->OnUserEarnedReward.Add(
+            [log](const Reward& reward) { log->push_back(fmt::format("reward:{} {}", reward.amount, reward.type)); });
+        view_->OnAdClosed.Add([log] { log->push_back("closed"); });
     }
 
     void Load() {
-        Visit([](auto& ad) { ad.LoadAd(AdRequest{}); });
+        if (view_ != nullptr) view_->LoadAd(AdRequest{});
     }
     void Show() {
-        Visit([](auto& ad) { ad.Show(); });
+        if (view_ != nullptr) view_->Show();
     }
-    [[nodiscard]] AdStatus Status() const {
-        AdStatus status = AdStatus::None;
-        Visit([&status](const auto& ad) { status = ad.Status(); });
-        return status;
+    [[nodiscard]] AdStatus Status() const { return view_ != nullptr ? view_->Status() : AdStatus::None; }
+    void Destroy() {
+        view_ = nullptr;
+        ad_ = std::monostate{};
     }
-    void Destroy() { ad_ = std::monostate{}; }
 
     [[nodiscard]] AdKind Kind() const { return kind_; }
     [[nodiscard]] const std::vector<std::string>& Log() const { return *log_; }
@@ -59,31 +60,10 @@ public:
 
 private:
     template <typename Ad>
-    void Attach(const std::unique_ptr<Ad>& ad) {
-        const auto log = log_;
-        ad->OnAdLoaded.Add([log] { log->push_back("loaded"); });
-        ad->OnAdFailedToLoad.Add(
-            [log](const AdError& error) { log->push_back("failed-to-load:" + error.message); });
-        ad->OnAdOpening.Add([log] { log->push_back("opening"); });
-        if constexpr (std::is_same_v<Ad, RewardedAd>) {
-            ad->OnAdFailedToShow.Add(
-                [log](const AdError& error) { log->push_back("failed-to-show:" + error.message); });
-            ad->OnUserEarnedReward.Add([log](const Reward& reward) {
-                log->push_back(fmt::format("reward:{} {}", reward.amount, reward.type));
-            });
-        }
-        ad->OnAdClosed.Add([log] { log->push_back("closed"); });
-    }
-
-    template <typename F>
-    void Visit(F&& f) const {
-        std::visit(
-            [&f](const auto& held) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(held)>, std::monostate>) {
-                    f(*held);
-                }
-            },
-            ad_);
+    AdView* Own(std::unique_ptr<Ad> ad) {
+        AdView* view = ad.get();
+        ad_ = std::move(ad);
+        return view;
     }
 
     AdKind kind_;
@@ -91,6 +71,7 @@ private:
     std::variant<std::monostate, std::unique_ptr<BannerView>, std::unique_ptr<InterstitialAd>,
                  std::unique_ptr<RewardedAd>>
         ad_;
+    AdView* view_ = nullptr;  // the advert held in ad_
 };
 
 }  // namespace platform::ads::testing
