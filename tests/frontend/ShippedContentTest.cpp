@@ -7,52 +7,20 @@
 #include <set>
 
 #include "ads/AdsManager.h"
-#include "play/GameRegistry.h"
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
 #include "frontend/Loading.h"
 #include "frontend/Splash.h"
 #include "frontend/UpdateUI.h"
-#include "platform/content/ComponentRegistry.h"
-#include "platform/content/SceneFileSource.h"
 #include "platform/content/Settings.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
-#include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "support/ShippedScenes.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content";
-
-class ShippedContent : public ::testing::Test {
-protected:
-    ShippedContent() {
-        // Programmer errors stop the test, as they stop a debug build.
-        engine.SetStopOnProgrammerError(true);
-        // The game's own registry: a shipped scene must build with exactly the types the game has.
-        RegisterGameTypes(registry);
-        source = std::make_unique<platform::SceneFileSource>(kContent, registry);
-        engine.Loader().SetSource(source.get());
-    }
-
-    // The scene's objects as the file builds them; no creation step runs.
-    std::unique_ptr<platform::Scene> Build(const std::string& name) { return engine.Loader().BuildNow(name); }
-
-    template <class T>
-    T& Only(const platform::Scene& scene) {
-        std::vector<T*> found;
-        for (const auto& root : scene.Roots()) root->GetComponentsInChildren(found, true);
-        EXPECT_EQ(found.size(), 1u);
-        return *found.at(0);
-    }
-
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::SceneFileSource> source;
-    platform::MemoryPrefsStore prefs;
-    platform::Engine engine{prefs};
-};
+class ShippedContent : public ::testing::Test, public testsupport::ShippedScenes {};
 
 TEST_F(ShippedContent, BuildListStartsWithTheSplashAndEveryListedSceneBuilds) {
     const auto list = engine.Loader().BuildList();
@@ -164,7 +132,7 @@ TEST_F(ShippedContent, LoadingAndMenuCarryTheirWidgets) {
 }
 
 TEST_F(ShippedContent, SettingsNameTheAdAccountAndThePages) {
-    const platform::Settings settings = platform::Settings::FromFile(kContent / "config.json");
+    const platform::Settings settings = platform::Settings::FromFile(ContentDir() / "config.json");
     for (const char* key : {"applicationIdentifier", "ads.appKey", "ads.bannerUnit", "ads.interstitialUnit",
                             "ads.rewardedUnit", "pages.privacy", "pages.storeDetails", "pages.developer"}) {
         EXPECT_FALSE(settings.Get(key).empty()) << key;

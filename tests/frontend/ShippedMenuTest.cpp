@@ -9,46 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "play/GameRegistry.h"
 #include "catalogue/StoreData.h"
 #include "frontend/HotGames.h"
 #include "frontend/Menu.h"
 #include "frontend/UpdateUI.h"
 #include "inventory/GameInventory.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/content/SceneFileSource.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
-#include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "quests/GameQuests.h"
+#include "support/ShippedScenes.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content";
-
-class ShippedMenu : public ::testing::Test {
+// The menu scene as its file builds it.
+class ShippedMenu : public ::testing::Test, public testsupport::ShippedScenes {
 protected:
-    ShippedMenu() {
-        // Programmer errors stop the test, as they stop a debug build.
-        engine.SetStopOnProgrammerError(true);
-        // The game's own registry: the shipped menu must build with exactly the game's types.
-        RegisterGameTypes(registry);
-        source = std::make_unique<platform::SceneFileSource>(kContent, registry);
-        engine.Loader().SetSource(source.get());
-        menu = engine.Loader().BuildNow("Menu");
-    }
-
-    template <class T>
-    T& Only(const platform::Scene& scene) {
-        std::vector<T*> found;
-        for (const auto& root : scene.Roots()) root->GetComponentsInChildren(found, true);
-        EXPECT_EQ(found.size(), 1u);
-        return *found.at(0);
-    }
     // The fields of the component's type that were left empty on its object.
     std::vector<std::string> UnsetFields(const platform::Component& component) {
         std::vector<std::string> unset;
@@ -63,11 +43,7 @@ protected:
         for (const auto& child : node.Children()) Visit(*child, visit);
     }
 
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::SceneFileSource> source;
-    platform::MemoryPrefsStore prefs;
-    platform::Engine engine{prefs};
-    std::unique_ptr<platform::Scene> menu;
+    std::unique_ptr<platform::Scene> menu = Build("Menu");
 };
 
 TEST_F(ShippedMenu, EveryReferenceOfTheMenuTheFillerAndThePromotionIsSet) {

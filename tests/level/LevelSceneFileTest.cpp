@@ -2,20 +2,17 @@
 // what the controller, the kit and the catalogue expect of a chapter's level scene.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "play/GameRegistry.h"
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
 #include "level/GameController.h"
 #include "level/LevelTypes.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/content/SceneFileSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/kit/BodyPart.h"
@@ -24,15 +21,13 @@
 #include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsWeapons.h"
 #include "platform/kit/WeaponBehavior.h"
-#include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "support/ShippedScenes.h"
 
 namespace {
 
 using platform::SceneNode;
-
-const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content";
 
 
 TEST(LevelTypes, ScenesAndTheConsoleReachEveryHandlerAndFieldByItsName) {
@@ -60,25 +55,8 @@ TEST(LevelTypes, ScenesAndTheConsoleReachEveryHandlerAndFieldByItsName) {
 
 // The chapter scenes as their files build them (no creation step runs), with the splash's
 // catalogue to hold them against.
-class ShippedChapters : public ::testing::Test {
+class ShippedChapters : public ::testing::Test, public testsupport::ShippedScenes {
 protected:
-    ShippedChapters() {
-        // Programmer errors stop the test, as they stop a debug build.
-        engine.SetStopOnProgrammerError(true);
-        RegisterGameTypes(registry);
-        source = std::make_unique<platform::SceneFileSource>(kContent, registry);
-        engine.Loader().SetSource(source.get());
-        splash = engine.Loader().BuildNow("Splash");
-    }
-
-    template <class T>
-    const T& Only(const platform::Scene& scene) {
-        std::vector<T*> found;
-        for (const auto& root : scene.Roots()) root->GetComponentsInChildren(found, true);
-        EXPECT_EQ(found.size(), 1u);
-        return *found.at(0);
-    }
-
     static std::vector<const SceneNode*> Tree(const SceneNode& root) {
         std::vector<const SceneNode*> nodes{&root};
         for (const auto& child : root.Children()) {
@@ -99,11 +77,7 @@ protected:
         return buttons;
     }
 
-    platform::ComponentRegistry registry;
-    std::unique_ptr<platform::SceneFileSource> source;
-    platform::MemoryPrefsStore prefs;
-    platform::Engine engine{prefs};
-    std::unique_ptr<platform::Scene> splash;
+    std::unique_ptr<platform::Scene> splash = Build("Splash");
 };
 
 TEST_F(ShippedChapters, EveryStoryHasItsSceneInTheBuildWithOneLevelRootPerLevel) {

@@ -2,28 +2,21 @@
 // own, and each chapter's levels are larger, hold more enemies and more cover than the last's.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "platform/content/ComponentRegistry.h"
-#include "platform/content/SceneFileSource.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/kit/Arena.h"
 #include "platform/kit/ArenaSolid.h"
 #include "platform/kit/ArenaStyle.h"
 #include "platform/kit/EnemyNpc.h"
-#include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/world/Solid.h"
-#include "play/GameRegistry.h"
+#include "support/ShippedScenes.h"
 
 namespace {
-
-const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "content";
 
 struct LevelFigures {
     float area = 0.0f;  // of the arena's ground
@@ -39,13 +32,8 @@ struct ChapterFigures {
 };
 
 ChapterFigures Survey(const std::string& chapter) {
-    platform::ComponentRegistry registry;
-    RegisterGameTypes(registry);
-    platform::SceneFileSource source(kContent, registry);
-    platform::MemoryPrefsStore prefs;
-    platform::Engine engine(prefs, 1);
-    engine.Loader().SetSource(&source);
-    const std::unique_ptr<platform::Scene> scene = engine.Loader().BuildNow(chapter);
+    testsupport::ShippedScenes shipped;
+    const std::unique_ptr<platform::Scene> scene = shipped.Build(chapter);
     ChapterFigures figures;
     for (const auto& root : scene->Roots()) {
         if (const auto* style = root->GetComponent<platform::ArenaStyle>()) {
