@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <ostream>
 #include <utility>
+#include <vector>
 
 void AddCommonOptions(CLI::App& command, CommonOptions& options) {
     auto* profile = command.add_option("--profile", options.profile, "profile database file");
@@ -14,6 +16,70 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options) {
 
 void AddRecordOption(CLI::App& command, CommonOptions& options) {
     command.add_option("--record", options.record, "record every input of the game into FILE (JSON lines)");
+}
+
+CommandLine::CommandLine(std::string name, std::string description) : cli_(std::move(description), std::move(name)) {
+    AddCommonOptions(cli_, leading_);
+    AddRecordOption(cli_, leading_);
+}
+
+std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    try {
+        cli_.parse(argc, argv);
+        for (CLI::App* command : cli_.get_subcommands()) LeadInto(*command);
+        return std::nullopt;
+    } catch (const CLI::CallForHelp&) {
+        out << cli_.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        out << cli_.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        // The usage of the command the mistake is in, or the program's.
+        err << cli_.get_name() << ": " << error.what() << '\n' << cli_.help();
+        return kCommandLineExit;
+    }
+}
+
+void CommandLine::LeadInto(CLI::App& command) {
+    const std::string where = " before " + command.get_name();
+    std::vector<CLI::Option*> handed;
+    for (const CLI::Option* leading : cli_.get_options()) {
+        if (leading->count() == 0 || leading->get_name() == "--help") continue;
+        const std::string& name = leading->get_name();
+        CLI::Option* own = command.get_option_no_throw(name);
+        if (own == nullptr) {
+            throw CLI::ParseError(name + where + ": " + command.get_name() + " takes no " + name + " (give the options "
+                                      "of a command after its name)",
+                                  CLI::ExitCodes::ExtrasError);
+        }
+        if (own->count() > 0) {
+            throw CLI::ParseError(name + " given both" + where + " and after it", CLI::ExitCodes::ArgumentMismatch);
+        }
+        own->add_result(leading->results());
+        own->run_callback();
+        handed.push_back(own);
+    }
+    for (const CLI::Option* option : handed) {
+        for (const CLI::Option* excluded : option->get_excludes()) {
+            if (excluded->count() > 0) {
+                throw CLI::ParseError(option->get_name() + " and " + excluded->get_name() + " exclude each other",
+                                      CLI::ExitCodes::ExcludesError);
+            }
+        }
+    }
+}
+
+int Guarded(const std::function<int()>& work) {
+    try {
+        return work();
+    } catch (const Recording::Refused& refused) {
+        std::cerr << "fpsgame: replay refused: " << refused.what() << '\n';
+        return 3;
+    } catch (const std::exception& error) {
+        std::cerr << "fpsgame: " << error.what() << '\n';
+        return 3;
+    }
 }
 
 std::unique_ptr<Recorder> RecordIfAsked(GameApp& app, const CommonOptions& options, const char* from) {

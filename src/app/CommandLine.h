@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -25,6 +27,40 @@ struct CommonOptions {
 
 void AddCommonOptions(CLI::App& command, CommonOptions& options);
 void AddRecordOption(CLI::App& command, CommonOptions& options);
+
+// A program's command line, set up once for both: the options every command takes, given
+// before any command (then they are the console's or the window's own) or after one. Options
+// given before a command are the command's, as if given after its name: `fpsgame --profile
+// P.db play` plays on P.db. One the command does not take, or one given on both sides, is
+// refused. A command line that cannot be read is refused with one line and the usage of the
+// command it was for (exit 2).
+class CommandLine {
+public:
+    // `name` is the program's, as its usage and its lines give it.
+    CommandLine(std::string name, std::string description);
+
+    [[nodiscard]] CLI::App& Cli() { return cli_; }
+    // The options given before any command: the console's or the window's when none follows.
+    [[nodiscard]] const CommonOptions& Leading() const { return leading_; }
+
+    // None when the program is to go on; else its exit code, what it had to say written on
+    // `out` (the help) or `err` (why the command line is refused, and the usage).
+    [[nodiscard]] std::optional<int> Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+private:
+    // Hands the options given before the parsed command to it; throws CLI::ParseError.
+    void LeadInto(CLI::App& command);
+
+    CLI::App cli_;
+    CommonOptions leading_;
+};
+
+// Exit code of a command line that cannot be read.
+constexpr int kCommandLineExit = 2;
+
+// Runs a program's work: a recording refused or anything thrown ends it with one line on
+// standard error and exit 3 (the game could not start or go on).
+[[nodiscard]] int Guarded(const std::function<int()>& work);
 // A recorder of the game, made before it starts, when the options name a file.
 [[nodiscard]] std::unique_ptr<Recorder> RecordIfAsked(GameApp& app, const CommonOptions& options, const char* from);
 // The content folder a --content option names; the shipped content when it names none.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -48,10 +49,8 @@ bool Asked(const CLI::App* command) { return command != nullptr && command->pars
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"fpsgame: a first-person shooter (window where a display exists, else the console)"};
-    CommonOptions interactiveOptions;
-    AddCommonOptions(cli, interactiveOptions);
-    AddRecordOption(cli, interactiveOptions);
+    CommandLine line("fpsgame", "fpsgame: a first-person shooter (window where a display exists, else the console)");
+    CLI::App& cli = line.Cli();
 
     // Every command, by name. When the first word names one, only that one is added: the
     // options of all of them cost a scripted run's start more than its script does. Otherwise
@@ -128,9 +127,9 @@ int main(int argc, char** argv) {
         for (const auto& command : commands) command.second();
     }
 
-    CLI11_PARSE(cli, argc, argv);
+    if (const std::optional<int> refused = line.Parse(argc, argv, std::cout, std::cerr)) return *refused;
 
-    try {
+    return Guarded([&] {
         if (Asked(run)) {
             auto app = MakeGame(runOptions);
             const auto recorder = RecordIfAsked(*app, runOptions, "run");
@@ -175,8 +174,8 @@ int main(int argc, char** argv) {
             return Sim(simOptions, simContent);
         }
         if (HasDisplay()) return RunWindowProgram(argv, "play");
-        auto app = MakeGame(interactiveOptions);
-        const auto recorder = RecordIfAsked(*app, interactiveOptions, "console");
+        auto app = MakeGame(line.Leading());
+        const auto recorder = RecordIfAsked(*app, line.Leading(), "console");
         app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
         app->SetLoadFailureListener([](const std::string& line) { std::cout << line << '\n'; });
         app->Start();
@@ -184,11 +183,5 @@ int main(int argc, char** argv) {
         std::cout << "fpsgame console: 'screen' shows the screen, 'press N' presses button [N], 'wait S' lets "
                      "S seconds pass, 'help' lists every command, 'quit' leaves.\n";
         return EndOfGame(*app, console.RunInteractive(std::cin, true));
-    } catch (const Recording::Refused& refused) {
-        std::cerr << "fpsgame: replay refused: " << refused.what() << '\n';
-        return 3;
-    } catch (const std::exception& error) {
-        std::cerr << "fpsgame: " << error.what() << '\n';
-        return 3;
-    }
+    });
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 
@@ -79,10 +80,8 @@ int Shot(const ShotOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"fpsgame-window: the game in a window, and screens drawn to PNG files"};
-    CommonOptions windowOptions;
-    AddCommonOptions(cli, windowOptions);
-    AddRecordOption(cli, windowOptions);
+    CommandLine line("fpsgame-window", "fpsgame-window: the game in a window, and screens drawn to PNG files");
+    CLI::App& cli = line.Cli();
     CommonOptions playOptions;
     CLI::App* play = AddPlayCommand(cli, playOptions);
     ShotOptions shotOptions;
@@ -90,15 +89,12 @@ int main(int argc, char** argv) {
     ReplayOptions replayOptions;
     CLI::App* replay = AddReplayCommand(cli, replayOptions);
 
-    CLI11_PARSE(cli, argc, argv);
+    if (const std::optional<int> refused = line.Parse(argc, argv, std::cout, std::cerr)) return *refused;
 
-    try {
+    return Guarded([&] {
         if (play->parsed()) return Play(playOptions);
         if (shot->parsed()) return Shot(shotOptions);
         if (replay->parsed()) return ReplayInWindow(replayOptions);
-        return Play(windowOptions);
-    } catch (const std::exception& error) {
-        std::cerr << "fpsgame: " << error.what() << '\n';
-        return 3;
-    }
+        return Play(line.Leading());
+    });
 }
