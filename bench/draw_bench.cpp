@@ -41,7 +41,7 @@ void BM_DrawnLevelFrame50Enemies(benchmark::State& state) {
         return;
     }
     engine.Prefs().SetInt(StaticKey::GraphicHighLow, high ? 1 : 0);
-    OffscreenShot shot(*app, *device, AssetFolders::For(GameApp::DefaultContentDir()), kWidth, kHeight);
+    OffscreenShot shot(*app, *device, AssetFolders::For(FPSGAME_CROWD_CONTENT_DIR, FPSGAME_BENCH_GENERATED_DIR), kWidth, kHeight);
     shot.DrawOnly();  // the arena's buffers and the text pictures are made once
     std::vector<double> drawn;
     for (auto _ : state) {

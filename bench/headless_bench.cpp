@@ -55,7 +55,7 @@ void AgainstBareLoop(benchmark::State& state, platform::Engine& engine, double g
 }
 
 void BM_HeadlessMenuFrame(benchmark::State& state) {
-    auto app = bench::StartGame(GameApp::DefaultContentDir());
+    auto app = bench::StartGame(FPSGAME_CROWD_CONTENT_DIR);
     platform::Engine& engine = app->GetEngine();
     engine.Loader().LoadScene("Menu");
     engine.EndInput();
@@ -72,7 +72,7 @@ BENCHMARK(BM_HeadlessMenuFrame);
 
 void BM_HeadlessLevel1Frame(benchmark::State& state) {
     // The player cannot die and the countdown never ends: the fight goes on while it is timed.
-    auto app = bench::StartFight(GameApp::DefaultContentDir());
+    auto app = bench::StartFight(FPSGAME_CROWD_CONTENT_DIR);
     platform::Engine& engine = app->GetEngine();
     AgainstBareLoop(state, engine, kLevelGoalNs);
     if (engine.Clock().TimeScale() != 1.0f) state.SkipWithError("the level stopped while it was timed");

@@ -66,7 +66,7 @@ void BM_Headless90SecondLevel(benchmark::State& state) {
     double wall = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const auto app = bench::StartGame(GameApp::DefaultContentDir());
+        const auto app = bench::StartGame(FPSGAME_CROWD_CONTENT_DIR);
         bench::EnterFirstLevel(*app);
         platform::Engine& engine = app->GetEngine();
         // The countdown, then the two seconds before the result screen.

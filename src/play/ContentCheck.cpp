@@ -1,58 +1,156 @@
 #include "play/ContentCheck.h"
 
-#include <sys/stat.h>
-#include <time.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <unistd.h>
 
-#include <cstdint>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/engine/SceneLoader.h"
+#include "play/ContentDigest.h"
 #include "play/Hasher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A file changed less than this before the check might still be changing within the same tick
-// of its modification time (a few milliseconds on common file systems), and a second change of
-// the same size would then go unseen: content that fresh is checked, but not remembered.
-constexpr std::int64_t kSettledForNs = 2'000'000'000;
+// An entry's name: this prefix, then a hash of the program's path and the content folder's.
+constexpr std::string_view kEntryPrefix = "content-check-";
+// Every file of the cache this game may remove starts so (older games' stamps included).
+constexpr std::string_view kOursPrefix = "content-";
+// An entry not written for this long is pruned: the content it names may be gone unseen (a
+// removable disk), and a check a month costs one start a second or two.
+constexpr auto kForgetAfter = std::chrono::hours(24 * 30);
 
-std::int64_t Nanoseconds(const timespec& time) { return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec; }
+// The GNU build id of the running program: a hash of its bytes that its linker wrote into it,
+// read from the program's notes in memory. Empty when it has none.
+std::string_view ProgramBuildId() {
+    std::string_view found;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) -> int {
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_NOTE) continue;
+                const std::size_t align = segment.p_align == 8 ? 8 : 4;
+                auto padded = [align](std::size_t n) { return (n + align - 1) / align * align; };
+                const char* at = reinterpret_cast<const char*>(info->dlpi_addr + segment.p_vaddr);
+                const char* const end = at + segment.p_memsz;
+                while (at + sizeof(ElfW(Nhdr)) <= end) {
+                    ElfW(Nhdr) note;
+                    std::memcpy(&note, at, sizeof note);
+                    const char* name = at + sizeof note;
+                    const char* desc = name + padded(note.n_namesz);
+                    if (desc + note.n_descsz > end) break;
+                    if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                        *static_cast<std::string_view*>(out) = std::string_view(desc, note.n_descsz);
+                        return 1;
+                    }
+                    at = desc + padded(note.n_descsz);
+                }
+            }
+            return 1;  // the first object is the program itself
+        },
+        &found);
+    return found;
+}
 
-// What stands for a file's content: its name, size and modification time, as build tools
-// judge a file changed, from one look at the file. False when it cannot be read, or changed too
-// recently (at or after `settledBefore`, in nanoseconds of the real-time clock) to be trusted.
-bool AddFileStamp(Hasher& hash, const fs::path& file, std::string_view name, std::int64_t settledBefore) {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    const std::int64_t modified = Nanoseconds(status.st_mtim);
-    hash.Add(name);
-    hash.Add(static_cast<std::uint64_t>(status.st_size));
-    hash.Add(static_cast<std::uint64_t>(modified));
-    return modified < settledBefore;
+fs::path ProgramPath() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self;
+}
+
+// One program's entry for one content folder.
+struct Entry {
+    fs::path file;
+    std::string text;  // what the file holds when the content is remembered as good
+};
+
+Entry EntryFor(const fs::path& cacheDir, const fs::path& program, const fs::path& contentDir, const std::string& key) {
+    Hasher name;
+    name.Add(program.string());
+    name.Add(contentDir.string());
+    return {cacheDir / (std::string(kEntryPrefix) + name.Hex()),
+            "program " + program.string() + "\ncontent " + contentDir.string() + "\nkey " + key + "\n"};
+}
+
+// Whether `file` holds `text` exactly: one small read, no parsing on the start's way.
+bool Holds(const fs::path& file, const std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[8192];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return got >= 0 && std::string_view(buffer, static_cast<std::size_t>(got)) == text;
+}
+
+// Written whole or not at all: a scratch file beside it, renamed over it.
+void Write(const Entry& entry) {
+    std::error_code error;
+    fs::create_directories(entry.file.parent_path(), error);
+    const fs::path scratch = entry.file.string() + ".new-" + std::to_string(::getpid());
+    {
+        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+        out << entry.text;
+        out.close();
+        if (!out) {
+            fs::remove(scratch, error);
+            return;
+        }
+    }
+    fs::rename(scratch, entry.file, error);
+    if (error) fs::remove(scratch, error);
+}
+
+// The folder named on the entry's line that starts with `label`, or empty.
+fs::path Named(const std::string& text, std::string_view label) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line(text.data() + at, end - at);
+        if (line.size() > label.size() && line.starts_with(label) && line[label.size()] == ' ') {
+            return fs::path(std::string(line.substr(label.size() + 1)));
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+bool Stale(const fs::directory_entry& file, fs::file_time_type now) {
+    std::error_code error;
+    const std::string name = file.path().filename().string();
+    const auto written = file.last_write_time(error);
+    if (error || now - written > kForgetAfter) return true;
+    // An entry is named content-check-<16 digits>; anything else of ours (an older game's stamp,
+    // a scratch file left by a killed start) is spent once it is a minute old.
+    if (!name.starts_with(kEntryPrefix) || name.size() != kEntryPrefix.size() + 16) {
+        return now - written > std::chrono::minutes(1);
+    }
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const fs::path program = Named(text, "program");
+    const fs::path content = Named(text, "content");
+    return program.empty() || content.empty() || !fs::exists(program, error) || !fs::is_directory(content, error);
 }
 
 }  // namespace
 
-std::optional<std::string> ContentCheck::Digest(const platform::SceneSource& source, const fs::path& contentDir) {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t settledBefore = Nanoseconds(now) - kSettledForNs;
+std::optional<std::string> ContentCheck::Key(const platform::SceneSource& source, const fs::path& contentDir) {
+    const std::string_view buildId = ProgramBuildId();
+    if (buildId.empty()) return std::nullopt;
     Hasher hash;
-    // A rebuilt game may read the same files differently: its size and time stand for it.
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error || !AddFileStamp(hash, self, self.string(), INT64_MAX)) return std::nullopt;
-    bool settled = AddFileStamp(hash, contentDir / "build.json", "build.json", settledBefore);
-    settled = AddFileStamp(hash, contentDir / "config.json", "config.json", settledBefore) && settled;
-    for (const std::string& scene : source.BuildList()) {
-        const std::string name = "scenes/" + scene + ".json";
-        settled = AddFileStamp(hash, contentDir / name, name, settledBefore) && settled;
+    hash.Add(buildId);
+    try {
+        AddContentFiles(hash, contentDir, ContentFiles(contentDir, source.BuildList()));
+    } catch (const std::runtime_error&) {
+        return std::nullopt;  // the check reports the file, with the scene it belongs to
     }
-    if (!settled) return std::nullopt;
     return hash.Hex();
 }
 
@@ -67,21 +165,32 @@ std::optional<fs::path> ContentCheck::CacheDir() {
     return std::nullopt;
 }
 
-void ContentCheck::Run(platform::Engine& engine, platform::SceneSource& source, const fs::path& contentDir) {
-    // A file that cannot be read is the check's to report, with the scene it belongs to.
-    std::optional<fs::path> stamp;
-    if (const auto dir = CacheDir()) {
-        if (const auto digest = Digest(source, contentDir)) stamp = *dir / ("content-checked-" + *digest);
-    }
+void ContentCheck::Prune(const fs::path& cacheDir) {
     std::error_code error;
-    if (stamp && fs::exists(*stamp, error)) return;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(cacheDir, error), end; !error && it != end; it.increment(error)) {
+        if (!it->path().filename().string().starts_with(kOursPrefix) || !it->is_regular_file(error)) continue;
+        if (Stale(*it, now)) fs::remove(it->path(), error);
+    }
+}
+
+void ContentCheck::Run(platform::Engine& engine, platform::SceneSource& source, const fs::path& contentDir) {
+    const fs::path content = fs::absolute(contentDir).lexically_normal();
+    const auto cacheDir = CacheDir();
+    const fs::path program = ProgramPath();
+    std::optional<std::string> key;
+    if (cacheDir && !program.empty()) key = Key(source, content);
+    std::optional<Entry> entry;
+    if (key) entry = EntryFor(*cacheDir, program, content, *key);
+    if (entry && Holds(entry->file, entry->text)) return;
 
     for (const std::string& scene : source.BuildList()) source.CheckReadable(engine, scene);
 
-    // Remembering is a saving, never a condition: a cache that cannot be written costs the
-    // next start the check again. The stamp is empty, so a torn write cannot mislead.
-    if (stamp) {
-        fs::create_directories(stamp->parent_path(), error);
-        std::ofstream{*stamp};
+    // Remembering is a saving, never a condition: a cache that cannot be written costs the next
+    // start the check again. Only bytes that were there before and after the check are what
+    // it found good.
+    if (entry && Key(source, content) == key) {
+        Write(*entry);
+        Prune(*cacheDir);
     }
 }

@@ -11,23 +11,30 @@ class SceneSource;
 
 // Before the first scene shows, every scene of the build list is read, its objects built and
 // bound to the game's types (the costlier checks of a type, an arena's world, wait for its
-// load), and dropped: a bad file stops the start with its message
-// instead of leaving the player on a loading screen later. Content this executable has already
-// found good is remembered in the user's cache by a digest of the files' names, sizes and
-// modification times and of the executable's, so a later start only asks the file system.
+// load), and dropped: a bad file stops the start with its message instead of leaving the player
+// on a loading screen later. Content found good is remembered in the user's cache, one entry per
+// program and content folder holding the Key it was found good with, so a later start of the
+// same program on the same bytes only reads and hashes the files. Entries for a program or a
+// content folder that is gone, and entries not written for a month, are pruned whenever one is
+// written: the cache cannot grow without bound.
 class ContentCheck {
 public:
     // Throws platform::SceneLoadError naming the file and the place of the first fault.
     static void Run(platform::Engine& engine, platform::SceneSource& source, const std::filesystem::path& contentDir);
 
-    // 16 hexadecimal digits over the name, size and modification time of the build list, the
-    // config, every scene the list names and the running executable. None when one of them
-    // cannot be read, or when a file changed too recently to be told from a second change in the
-    // same tick of its clock: such content is checked at every start until it settles.
-    [[nodiscard]] static std::optional<std::string> Digest(const platform::SceneSource& source,
-                                                           const std::filesystem::path& contentDir);
+    // What good content is remembered by: 16 hexadecimal digits of XXH3 over the bytes of every
+    // file the game reads (ContentFiles) and the running program's build id, which its linker
+    // made from its bytes. None when a file cannot be read or the program carries no build id:
+    // such content is checked at every start.
+    [[nodiscard]] static std::optional<std::string> Key(const platform::SceneSource& source,
+                                                        const std::filesystem::path& contentDir);
 
     // Where good content is remembered: $FPSGAME_CACHE, else $XDG_CACHE_HOME/fpsgame, else
     // ~/.cache/fpsgame; none when no such place can be named.
     [[nodiscard]] static std::optional<std::filesystem::path> CacheDir();
+
+    // Removes the entries of `cacheDir` (files named content-*, nothing else) whose program or
+    // content folder no longer exists, that were last written more than a month ago, or that
+    // an older game wrote.
+    static void Prune(const std::filesystem::path& cacheDir);
 };

@@ -8,6 +8,7 @@
 
 #include "play/ContentCheck.h"
 #include "play/GameRegistry.h"
+#include "play/ProgramFolders.h"
 #include "platform/prefs/DefaultProfilePath.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -126,5 +127,5 @@ std::string GameApp::ProfilePath() const {
 
 std::filesystem::path GameApp::DefaultContentDir() {
     if (const char* dir = std::getenv("FPSGAME_CONTENT"); dir != nullptr && *dir != '\0') return dir;
-    return FPSGAME_SOURCE_CONTENT_DIR;
+    return ProgramFolders::Content();
 }

@@ -77,7 +77,8 @@ public:
     // Where the profile is kept, for messages; empty for a fresh profile in memory.
     [[nodiscard]] std::string ProfilePath() const;
 
-    // The content folder used when none is given: $FPSGAME_CONTENT, else the source tree's.
+    // The content folder used when none is given: $FPSGAME_CONTENT, else the one that came with
+    // the program (ProgramFolders::Content).
     [[nodiscard]] static std::filesystem::path DefaultContentDir();
 
 private:

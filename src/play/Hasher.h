@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ public:
         Add(static_cast<std::uint64_t>(bytes.size()));
         XXH3_64bits_update(&state_, bytes.data(), bytes.size());
     }
+    // Bytes as they are, with no length in front: the pieces of one longer piece whose length
+    // went in first (a file read in blocks).
+    void AddRaw(const void* bytes, std::size_t size) { XXH3_64bits_update(&state_, bytes, size); }
     // Text, not the pointer's truth (which a bare literal would otherwise convert to).
     void Add(const char* text) { Add(std::string_view(text)); }
     void Add(std::uint64_t value) {

@@ -21,7 +21,7 @@ namespace {
 constexpr double kLengthSlack = 1e-3;
 
 std::optional<double> WavSeconds(const std::string& clip) {
-    for (const auto& folder : AssetFolders::For(ContentDir()).sounds) {
+    for (const auto& folder : AssetFolders::For(ContentDir(), GeneratedDir()).sounds) {
         const auto file = folder / (clip + ".wav");
         if (!std::filesystem::is_regular_file(file)) continue;
         SDL_AudioSpec spec;

@@ -15,7 +15,7 @@ Harness::Harness() {
     // Programmer errors stop the test, as they stop a debug build.
     app->GetEngine().SetStopOnProgrammerError(true);
     app->Start();
-    shot = std::make_unique<OffscreenShot>(*app, Device(), AssetFolders::For(ContentDir()));
+    shot = std::make_unique<OffscreenShot>(*app, Device(), AssetFolders::For(ContentDir(), GeneratedDir()));
 }
 
 void Harness::AcceptConsent() {

@@ -22,7 +22,7 @@ struct WindowOn {
         app = std::make_unique<GameApp>(std::move(options));
         app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
         app->Start();
-        shot = std::make_unique<OffscreenShot>(*app, windowtest::Device(), AssetFolders::For(windowtest::ContentDir()));
+        shot = std::make_unique<OffscreenShot>(*app, windowtest::Device(), AssetFolders::For(windowtest::ContentDir(), windowtest::GeneratedDir()));
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) shot->FrontEnd().Step(1.0 / 60.0);

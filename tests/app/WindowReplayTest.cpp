@@ -33,7 +33,7 @@ public:
         app_ = std::make_unique<GameApp>(std::move(options));
         recorder_ = std::make_unique<Recorder>(*app_, file, "play");
         app_->Start();
-        shot_ = std::make_unique<OffscreenShot>(*app_, windowtest::Device(), AssetFolders::For(FPSGAME_TEST_CONTENT_DIR));
+        shot_ = std::make_unique<OffscreenShot>(*app_, windowtest::Device(), AssetFolders::For(FPSGAME_TEST_CONTENT_DIR, FPSGAME_TEST_GENERATED_DIR));
     }
 
     void Frames(int count) {

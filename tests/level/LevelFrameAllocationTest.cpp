@@ -21,7 +21,7 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
         std::filesystem::path content;
     };
     const Case cases[] = {
-        {"the shipped first level", GameApp::DefaultContentDir()},
+        {"the shipped first level", FPSGAME_CROWD_CONTENT_DIR},
         {"fifty enemies in the fight", testsupport::ContentWithCrowdedLevel(50, true)},
     };
     for (const Case& c : cases) {

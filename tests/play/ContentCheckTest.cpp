@@ -5,61 +5,62 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/content/SceneFileSource.h"
+#include "platform/engine/SceneLoader.h"
 #include "play/ContentCheck.h"
 #include "play/GameApp.h"
 #include "support/ContentFolder.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The shipped content in a folder of its own, and a cache of checked content no other test sees.
+// The shipped content in a folder of its own, and a cache of checked content no other test sees
+// (or the one given, to share it between copies).
 class ContentCopy {
 public:
-    // The files dated an hour back, as content that has sat on disk: fresher content is checked
-    // at every start, not remembered.
-    explicit ContentCopy(bool settled = true) {
+    explicit ContentCopy(std::optional<fs::path> cache = std::nullopt)
+        : cache_(cache ? *cache : folder_.Path() / "cache") {
         fs::copy(FPSGAME_TEST_CONTENT_DIR, folder_.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        ::setenv("FPSGAME_CACHE", (folder_.Path() / "cache").c_str(), 1);
-        if (!settled) return;
-        for (const auto& entry : fs::recursive_directory_iterator(folder_.Path())) {
-            if (entry.is_regular_file()) fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
-        }
+        ::setenv("FPSGAME_CACHE", cache_.c_str(), 1);
     }
-    ~ContentCopy() { ::unsetenv("FPSGAME_CACHE"); }
     ContentCopy(const ContentCopy&) = delete;
     ContentCopy& operator=(const ContentCopy&) = delete;
 
+    [[nodiscard]] fs::path Dir() const { return folder_.Path(); }
     [[nodiscard]] fs::path File(const std::string& name) const { return folder_.Path() / name; }
-    [[nodiscard]] fs::path Cache() const { return folder_.Path() / "cache"; }
+    [[nodiscard]] const fs::path& Cache() const { return cache_; }
 
-    // How a file goes bad between two starts. Its modification time is set back to what it was,
-    // or to a second after it, so that what the cache remembers of it is all that can tell.
+    // How a file goes bad between two starts. Its modification time is set back to what it was
+    // (as `touch -r` does), or to a second after it, so that only its bytes can tell.
     enum class Damage {
-        CutInHalf,        // as a copy interrupted halfway leaves it: another size, the same time
-        BracketReplaced,  // edited in place: the same size, a later time
+        CutInHalf,             // as a copy interrupted halfway leaves it: another size, the same time
+        BracketReplaced,       // edited in place: the same size, a later time
+        BracketReplacedTimeKept,  // the same size and time: one byte tells
     };
     void Spoil(const std::string& name, Damage how) const {
         const fs::path file = File(name);
         const auto time = fs::last_write_time(file);
         if (how == Damage::CutInHalf) {
             fs::resize_file(file, fs::file_size(file) / 2);
-            fs::last_write_time(file, time);
         } else {
             std::fstream text(file, std::ios::in | std::ios::out | std::ios::binary);
             text.seekp(0);
             text.put('[');  // every file opens its top object with '{'
-            text.close();
-            fs::last_write_time(file, time + std::chrono::seconds(1));
         }
+        fs::last_write_time(file, how == Damage::BracketReplaced ? time + std::chrono::seconds(1) : time);
     }
 
     [[nodiscard]] std::unique_ptr<GameApp> Game() const {
+        ::setenv("FPSGAME_CACHE", cache_.c_str(), 1);
         GameApp::Options options;
         options.freshProfile = true;
         options.contentDir = folder_.Path();
@@ -68,12 +69,35 @@ public:
 
 private:
     testsupport::ContentFolder folder_;
+    fs::path cache_;
 };
+
+// The files of a cache folder, by name.
+std::set<std::string> Entries(const fs::path& cache) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(cache, error), end; !error && it != end; it.increment(error)) {
+        names.insert(it->path().filename().string());
+    }
+    return names;
+}
+
+// The entry a start of `content` adds to its cache.
+std::string EntryOfAStart(const ContentCopy& content) {
+    const auto before = Entries(content.Cache());
+    (void)content.Game();
+    std::string added;
+    for (const auto& name : Entries(content.Cache())) {
+        if (!before.contains(name)) added = name;
+    }
+    return added;
+}
 
 class DamagedAtStart : public testing::TestWithParam<const char*> {};
 
 TEST_P(DamagedAtStart, StopsTheStartNamingTheFile) {
-    for (const auto how : {ContentCopy::Damage::CutInHalf, ContentCopy::Damage::BracketReplaced}) {
+    for (const auto how : {ContentCopy::Damage::CutInHalf, ContentCopy::Damage::BracketReplaced,
+                           ContentCopy::Damage::BracketReplacedTimeKept}) {
         const ContentCopy content;
         // Good content first, so that what the cache remembers of it is put to the test too.
         ASSERT_NO_THROW(content.Game());
@@ -90,17 +114,154 @@ TEST_P(DamagedAtStart, StopsTheStartNamingTheFile) {
     }
 }
 
-TEST(ContentCheck, ContentChangedMomentsAgoIsCheckedButNotRemembered) {
-    const ContentCopy fresh(false);
-    ASSERT_NO_THROW(fresh.Game());
-    EXPECT_TRUE(!fs::exists(fresh.Cache()) || fs::is_empty(fresh.Cache()))
-        << "content copied just now was remembered: a second change in the same tick would go unseen";
-}
-
 INSTANTIATE_TEST_SUITE_P(EachSceneOfTheBuildAndTheConfig, DamagedAtStart,
                          testing::Values("scenes/Splash.json", "scenes/Loading.json", "scenes/Menu.json",
                                          "scenes/Chapter1.json", "scenes/Chapter2.json", "scenes/Chapter3.json",
                                          "config.json", "build.json"));
+
+TEST(ContentCheck, ACopyWithTheSameSizesAndTimesDoesNotShareTheStamp) {
+    const testsupport::ScratchDir cache("shared-cache");
+    const ContentCopy good(cache.Path());
+    const ContentCopy spoilt(cache.Path());
+    spoilt.Spoil("scenes/Chapter2.json", ContentCopy::Damage::BracketReplacedTimeKept);
+    // The two copies alike in every name, size and time.
+    for (const auto& entry : fs::recursive_directory_iterator(good.Dir())) {
+        if (entry.is_regular_file()) fs::last_write_time(spoilt.Dir() / fs::relative(entry.path(), good.Dir()), entry.last_write_time());
+    }
+    ASSERT_NO_THROW(good.Game());
+    EXPECT_THROW(spoilt.Game(), std::runtime_error);
+}
+
+// Counts the scenes the content check reads itself.
+class CountingSource : public platform::SceneSource {
+public:
+    explicit CountingSource(platform::SceneSource& inner) : inner_(inner) {}
+    [[nodiscard]] std::vector<std::string> BuildList() const override { return inner_.BuildList(); }
+    std::unique_ptr<platform::ScenePlan> Plan(platform::Engine& engine, const std::string& name) override {
+        return inner_.Plan(engine, name);
+    }
+    void CheckReadable(platform::Engine& engine, const std::string& name) override {
+        ++checked;
+        inner_.CheckReadable(engine, name);
+    }
+    int checked = 0;
+
+private:
+    platform::SceneSource& inner_;
+};
+
+TEST(ContentCheck, RemembersContentByItsBytesForThisProgramAndFolder) {
+    const ContentCopy content;
+    auto app = content.Game();
+    platform::SceneFileSource files(content.Dir(), app->Registry());
+    CountingSource source(files);
+
+    ContentCheck::Run(app->GetEngine(), source, content.Dir());
+    EXPECT_EQ(source.checked, 0) << "content the start found good was checked again";
+
+    // The same bytes in another folder are that folder's to check once.
+    const ContentCopy same(content.Cache());
+    platform::SceneFileSource sameFiles(same.Dir(), app->Registry());
+    CountingSource sameSource(sameFiles);
+    ContentCheck::Run(app->GetEngine(), sameSource, same.Dir());
+    EXPECT_EQ(sameSource.checked, static_cast<int>(files.BuildList().size()));
+    ContentCheck::Run(app->GetEngine(), sameSource, same.Dir());
+    EXPECT_EQ(sameSource.checked, static_cast<int>(files.BuildList().size()));
+}
+
+TEST(ContentCheck, ACacheThatCannotBeWrittenCostsOnlyTheCheck) {
+    const testsupport::ScratchDir scratch("unwritable-cache");
+    const fs::path notAFolder = scratch / "file";
+    std::ofstream(notAFolder) << "x";
+    const ContentCopy content(notAFolder / "cache");
+    EXPECT_NO_THROW(content.Game());
+    EXPECT_NO_THROW(content.Game());
+}
+
+// What a start that writes an entry does to the others in its cache.
+struct CacheEntry {
+    const char* name;
+    // Makes the entry in `cache` (with the copy of the content it names kept in `copy`, when it
+    // names one); answers the file's name.
+    std::string (*make)(const fs::path& cache, std::optional<ContentCopy>& copy);
+    bool kept;
+    friend void PrintTo(const CacheEntry& c, std::ostream* out) { *out << c.name; }
+};
+
+void Age(const fs::path& file, std::chrono::hours by) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - by);
+}
+
+std::string Made(const fs::path& cache, const std::string& name, const std::string& text, std::chrono::hours age) {
+    std::ofstream(cache / name) << text;
+    Age(cache / name, age);
+    return name;
+}
+
+const CacheEntry kCacheEntries[] = {
+    {"ContentStillThereIsKept",
+     [](const fs::path& cache, std::optional<ContentCopy>& copy) {
+         copy.emplace(cache);
+         return EntryOfAStart(*copy);
+     },
+     true},
+    {"ContentRemovedIsForgotten",
+     [](const fs::path& cache, std::optional<ContentCopy>& copy) {
+         copy.emplace(cache);
+         const std::string name = EntryOfAStart(*copy);
+         copy.reset();
+         return name;
+     },
+     false},
+    {"AnEntryAMonthOldIsForgotten",
+     [](const fs::path& cache, std::optional<ContentCopy>& copy) {
+         copy.emplace(cache);
+         const std::string name = EntryOfAStart(*copy);
+         Age(cache / name, std::chrono::hours(24 * 31));
+         return name;
+     },
+     false},
+    {"AnOlderGamesStampIsForgotten",
+     [](const fs::path& cache, std::optional<ContentCopy>&) {
+         return Made(cache, "content-checked-0123456789abcdef", "", std::chrono::hours(1));
+     },
+     false},
+    {"AScratchFileOfAKilledStartIsForgotten",
+     [](const fs::path& cache, std::optional<ContentCopy>&) {
+         return Made(cache, "content-check-0123456789abcdef.new-99999", "program /", std::chrono::hours(1));
+     },
+     false},
+    {"AnEntryForAProgramThatIsGoneIsForgotten",
+     [](const fs::path& cache, std::optional<ContentCopy>&) {
+         return Made(cache, "content-check-0123456789abcdef",
+                     "program /nonexistent/fpsgame\ncontent " + cache.string() + "\nkey 0123456789abcdef\n",
+                     std::chrono::hours(0));
+     },
+     false},
+    {"AFileNotOfTheGameIsLeftAlone",
+     [](const fs::path& cache, std::optional<ContentCopy>&) {
+         return Made(cache, "notes.txt", "mine", std::chrono::hours(24 * 365));
+     },
+     true},
+};
+
+class CacheOnAWrite : public testing::TestWithParam<CacheEntry> {};
+
+TEST_P(CacheOnAWrite, PrunesWhatNoLongerHelps) {
+    const testsupport::ScratchDir cache("pruned-cache");
+    std::optional<ContentCopy> copy;
+    const std::string name = GetParam().make(cache.Path(), copy);
+    ASSERT_FALSE(name.empty());
+    ASSERT_TRUE(fs::exists(cache / name));
+
+    // A start on other content writes its entry, and prunes.
+    const ContentCopy other(cache.Path());
+    (void)other.Game();
+    EXPECT_EQ(fs::exists(cache / name), GetParam().kept) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKindOfEntry, CacheOnAWrite, testing::ValuesIn(kCacheEntries),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentCheck, ABindingFaultStopsTheStartToo) {
     const ContentCopy content;

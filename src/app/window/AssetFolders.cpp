@@ -17,7 +17,7 @@ std::optional<std::filesystem::path> SearchFonts(const std::filesystem::path& ro
 }
 }  // namespace
 
-AssetFolders AssetFolders::For(const std::filesystem::path& contentDir) {
+AssetFolders AssetFolders::For(const std::filesystem::path& contentDir, const std::filesystem::path& generatedDir) {
     AssetFolders folders;
     folders.sprites.push_back(contentDir / "sprites");
     folders.sounds.push_back(contentDir / "sounds");
@@ -25,8 +25,8 @@ AssetFolders AssetFolders::For(const std::filesystem::path& contentDir) {
         folders.sprites.push_back(std::filesystem::path(extra) / "sprites");
         folders.sounds.push_back(std::filesystem::path(extra) / "sounds");
     }
-    folders.sprites.push_back(std::filesystem::path(FPSGAME_GENERATED_ASSETS_DIR) / "sprites");
-    folders.sounds.push_back(std::filesystem::path(FPSGAME_GENERATED_ASSETS_DIR) / "sounds");
+    folders.sprites.push_back(generatedDir / "sprites");
+    folders.sounds.push_back(generatedDir / "sounds");
     folders.font = FindFont();
     return folders;
 }

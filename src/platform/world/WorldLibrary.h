@@ -4,11 +4,12 @@
 // and their halves on Bullet and Recast/Detour, which live in the world library
 // (libfpsgame_world.so). A program loads that library the first time it builds an arena, so a
 // run that never enters a level (a menu script, the console's first screen, --help) starts
-// without loading those libraries or the C++ runtime they bring.
+// without mapping and binding Bullet and Recast/Detour. The program finds it by name, through
+// its run path: beside it as installed, in the build tree as built. Where there is no dlopen
+// (the browser), the same halves are linked into the program and Get calls their entry point.
 //
-// Nothing thrown crosses the seam, short of running out of memory: the program's C++ runtime
-// need not be the library's. The classes check their arguments before they ask; what can still
-// fail comes back as a message.
+// Nothing thrown crosses the seam, short of running out of memory: what can fail comes back as
+// a message, so both builds report it alike. The classes check their arguments before they ask.
 #include <memory>
 #include <optional>
 #include <span>
@@ -86,10 +87,11 @@ protected:
     ~Library() = default;
 };
 
-// The world library this program was built with, loaded on the first call. Throws
-// std::runtime_error, saying which file and why, when it cannot be loaded.
+// The world library, loaded on the first call. Throws std::runtime_error, saying which file and
+// why, when it cannot be loaded.
 [[nodiscard]] const Library& Get();
-// Loads the world library at `path`, for Get and for its tests; throws as Get does.
+// Loads the world library at `path` (a name alone is looked for along the run path), for Get
+// and for its tests; throws as Get does. Not in a build with the world linked in.
 [[nodiscard]] const Library& Load(const char* path);
 
 }  // namespace platform::world::library

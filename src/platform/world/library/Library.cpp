@@ -1,5 +1,5 @@
 // The world library's entry point. Whatever its halves throw stops here and goes back as a
-// message: the program that loaded the library may run on another copy of the C++ runtime.
+// message, which the program's side of the seam turns into its own errors.
 #include <exception>
 
 #include "platform/world/WorldLibrary.h"
