@@ -4,9 +4,10 @@
 // and their halves on Bullet and Recast/Detour, which live in the world library
 // (libfpsgame_world.so). A program loads that library the first time it builds an arena, so a
 // run that never enters a level (a menu script, the console's first screen, --help) starts
-// without mapping and binding Bullet and Recast/Detour. The program finds it by name, through
-// its run path: beside it as installed, in the build tree as built. Where there is no dlopen
-// (the browser), the same halves are linked into the program and Get calls their entry point.
+// without mapping and binding Bullet and Recast/Detour. The program finds it by name along its
+// own run path: beside it as installed ($ORIGIN/../lib/fpsgame), in the build tree as built.
+// Where there is no dlopen (the browser), the same halves are linked into the program and Get
+// calls their entry point.
 //
 // Nothing thrown crosses the seam, short of running out of memory: what can fail comes back as
 // a message, so both builds report it alike. The classes check their arguments before they ask.
