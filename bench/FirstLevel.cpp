@@ -1,10 +1,10 @@
 #include "FirstLevel.h"
 
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyBrain.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
 #include "level/GameController.h"
-#include "platform/kit/EnemyBrain.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsRig.h"
 #include "profile/StaticKey.h"
 
 namespace bench {
@@ -25,7 +25,7 @@ void EnterFirstLevel(GameApp& app) {
     platform::Engine& engine = app.GetEngine();
     engine.Loader().LoadScene("Chapter1");
     engine.EndInput();
-    platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
+    platform::FpsPlayer& player = platform::Combatants::PlayerPart(engine);
     player.maximumHitPoints = 1e9f;
     player.hitPoints = 1e9f;
 }

@@ -15,7 +15,7 @@
 #include "app/window/GlDevice.h"
 #include "app/window/OffscreenShot.h"
 #include "app/window/SdlSession.h"
-#include "platform/kit/FpsRig.h"
+#include "combat/Combatants.h"
 #include "profile/StaticKey.h"
 #include "support/CrowdedLevel.h"
 
@@ -36,7 +36,7 @@ void BM_DrawnLevelFrame50Enemies(benchmark::State& state) {
     auto device = GlDevice::Offscreen();
     auto app = bench::StartFight(testsupport::ContentWithCrowdedLevel(kEnemies, true));
     platform::Engine& engine = app->GetEngine();
-    if (platform::FpsRig::LevelEnemies(engine).size() != static_cast<std::size_t>(kEnemies)) {
+    if (platform::Combatants::LevelEnemies(engine).size() != static_cast<std::size_t>(kEnemies)) {
         state.SkipWithError("the level does not hold the expected enemies");
         return;
     }

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "audio/AudioClipFiles.h"
+#include "combat/Combatants.h"
+#include "combat/player/FpsPlayer.h"
 #include "frontend/UpdateUI.h"
 #include "platform/adsdk/AdClient.h"
 #include "platform/adsdk/AdPosition.h"
@@ -17,8 +19,6 @@
 #include "platform/adsdk/RewardedAd.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsRig.h"
 #include "platform/prefs/PrefsStore.h"
 #include "profile/GameEconomy.h"
 #include "profile/StaticKey.h"
@@ -196,7 +196,7 @@ void AdsManager::AllRewardedAds_Success() {
     switch (currentRewardType) {
         case RewardType::HealthPack:
             // Outside a level (the video ended after its scene went) there is nobody to heal.
-            if (platform::FpsPlayer* player = platform::FpsRig::FindPlayerPart(engine)) {
+            if (platform::FpsPlayer* player = platform::Combatants::FindPlayerPart(engine)) {
                 player->HealPlayer(kRewardedVideoHeal, false);
             } else {
                 engine.GetLog().Write("HealthPack reward: no player in the scene to heal");

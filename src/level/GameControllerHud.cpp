@@ -5,12 +5,12 @@
 #include <string>
 
 #include "catalogue/LevelInformation.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "level/GameController.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/SceneNode.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "platform/ui/UiImage.h"
 #include "profile/SaturatingMath.h"
 

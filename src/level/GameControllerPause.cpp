@@ -1,10 +1,10 @@
 // Pause and resume, and the level's health button.
 #include "ads/AdsManager.h"
 #include "audio/AudioClipFiles.h"
+#include "combat/player/FpsPlayer.h"
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
-#include "platform/kit/FpsPlayer.h"
 #include "profile/GameEconomy.h"
 
 void GameController::PauseGame() {

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "catalogue/LevelInformation.h"
+#include "combat/player/FpsPlayer.h"
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiImage.h"
 #include "profile/GameEconomy.h"

@@ -7,18 +7,18 @@
 
 #include <fmt/format.h>
 
+#include "combat/Arena.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
+#include "platform/engine/Engine.h"
+#include "platform/world/ArenaWorld.h"
 #include "play/GameApp.h"
 #include "play/Recorder.h"
 #include "play/ScriptConsole.h"
-#include "platform/engine/Engine.h"
-#include "platform/kit/Arena.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsRig.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
-#include "platform/kit/WeaponBehavior.h"
-#include "platform/world/ArenaWorld.h"
 #include "profile/StaticKey.h"
 
 namespace {
@@ -125,8 +125,8 @@ void Bot::Give(const std::string& line) {
 void Bot::BeginLevel() {
     platform::Engine& engine = app_.GetEngine();
     enemies_.clear();
-    for (platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) enemies_.emplace_back(enemy);
-    player_ = &platform::FpsRig::Controller(engine);
+    for (platform::EnemyNpc* enemy : platform::Combatants::LevelEnemies(engine)) enemies_.emplace_back(enemy);
+    player_ = &platform::Combatants::Controller(engine);
     target_.Reset();
     path_.clear();
     pathIndex_ = 0;
@@ -216,13 +216,13 @@ void Bot::CountShots(const platform::PlayerController& player) {
 
 void Bot::KeepArmed(platform::PlayerController& player) {
     platform::Engine& engine = app_.GetEngine();
-    const platform::FpsRig::PlayerStatus me = platform::FpsRig::PlayerState(engine);
-    const platform::FpsRig::WeaponSlotState hand = platform::FpsRig::WeaponState(engine, me.slot);
+    const platform::Combatants::PlayerStatus me = platform::Combatants::PlayerState(engine);
+    const platform::Combatants::WeaponSlotState hand = platform::Combatants::WeaponState(engine, me.slot);
     if (hand.clip > 0 || hand.ammo > 0 || player.IsReloading()) return;
     // Out of rounds: the loadout's other gun, if it has any.
     for (const int slot : {player.primarySlot, player.secondarySlot}) {
         if (slot < 0 || slot == me.slot) continue;
-        const platform::FpsRig::WeaponSlotState other = platform::FpsRig::WeaponState(engine, slot);
+        const platform::Combatants::WeaponSlotState other = platform::Combatants::WeaponState(engine, slot);
         if (other.owned && other.clip + other.ammo > 0) {
             Give(fmt::format("kit switch {}", slot));
             return;
@@ -248,7 +248,7 @@ bool Bot::TakeCover(platform::PlayerController& player) {
         return true;
     }
     platform::EnemyNpc* threat = target_.Get();
-    const platform::FpsPlayer* me = platform::FpsRig::FindPlayerPart(engine);
+    const platform::FpsPlayer* me = platform::Combatants::FindPlayerPart(engine);
     if (arena == nullptr || threat == nullptr || me == nullptr || traits_.coverHealth <= 0.0 ||
         me->hitPoints >= traits_.coverHealth) {
         return false;
@@ -265,7 +265,7 @@ bool Bot::TakeCover(platform::PlayerController& player) {
 
 void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) {
     platform::Engine& engine = app_.GetEngine();
-    const Vec3 aim = platform::FpsRig::BodyPartCentre(target, traits_.headShots ? "NeckHead" : "");
+    const Vec3 aim = platform::Combatants::BodyPartCentre(target, traits_.headShots ? "NeckHead" : "");
     TurnToward(player, aim, 1.0);
 
     const Vec3 toward = aim - player.Eye();
@@ -273,7 +273,7 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
     const double offPitch = std::abs(platform::PitchOf(toward) + errorPitch_ - player.ViewPitch());
     const bool reacted = Now() - targetSince_ >= traits_.reactionSeconds;
     double cone = traits_.fireConeDegrees;
-    if (const platform::WeaponBehavior* gun = platform::FpsRig::Weapons(engine).CurrentWeaponBehavior();
+    if (const platform::WeaponBehavior* gun = platform::Combatants::Weapons(engine).CurrentWeaponBehavior();
         gun != nullptr && gun->fireRate < kSlowFireRate) {
         cone = std::min(cone, kCarefulConeDegrees);
     }
@@ -291,7 +291,7 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
             }
         }
         if (near > 0 && d > kGrenadeMin && d < kGrenadeMax &&
-            platform::FpsRig::WeaponState(engine, platform::FpsWeapons::kGrenadeSlot).ammo > 0) {
+            platform::Combatants::WeaponState(engine, platform::FpsWeapons::kGrenadeSlot).ammo > 0) {
             Give("kit grenade");
             nextGrenade_ = Now() + kGrenadeInterval;
         }
@@ -299,11 +299,11 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
 
     const float distance = platform::Distance(player.Feet(), target.Feet());
     if (Now() >= nextSwitch_ && player.secondarySlot >= 0) {
-        const int slot = platform::FpsRig::PlayerState(engine).slot;
+        const int slot = platform::Combatants::PlayerState(engine).slot;
         const int want = distance < kSecondaryRange ? player.secondarySlot
                          : distance > kPrimaryRange ? player.primarySlot
                                                     : slot;
-        const platform::FpsRig::WeaponSlotState gun = platform::FpsRig::WeaponState(engine, want);
+        const platform::Combatants::WeaponSlotState gun = platform::Combatants::WeaponState(engine, want);
         if (want != slot && gun.owned && gun.clip + gun.ammo > 0) {
             Give(fmt::format("kit switch {}", want));
             nextSwitch_ = Now() + kSwitchInterval;
@@ -332,8 +332,8 @@ void Bot::Seek(platform::PlayerController& player) {
     const Vec3 feet = player.Feet();
 
     // A clip run low is filled while nobody is in sight.
-    const platform::FpsRig::PlayerStatus me = platform::FpsRig::PlayerState(engine);
-    if (const platform::WeaponBehavior* gun = platform::FpsRig::Weapons(engine).CurrentWeaponBehavior();
+    const platform::Combatants::PlayerStatus me = platform::Combatants::PlayerState(engine);
+    if (const platform::WeaponBehavior* gun = platform::Combatants::Weapons(engine).CurrentWeaponBehavior();
         gun != nullptr && !gun->isGrenade && !player.IsReloading() && gun->ammo > 0 &&
         me.rounds < gun->bulletsPerClip * kReloadShare) {
         Give("kit reload");
@@ -396,7 +396,7 @@ void Bot::Seek(platform::PlayerController& player) {
 void Bot::Frame() {
     platform::Engine& engine = app_.GetEngine();
     platform::PlayerController* player = player_.Get();
-    const platform::FpsPlayer* me = platform::FpsRig::FindPlayerPart(engine);
+    const platform::FpsPlayer* me = platform::Combatants::FindPlayerPart(engine);
     // Nothing to do while the level stands still (a result on its way, an advert over it).
     if (player == nullptr || me == nullptr || me->IsDead() || engine.Clock().TimeScale() <= 0.0f ||
         engine.Clock().IsHeld()) {

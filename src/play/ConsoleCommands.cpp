@@ -8,6 +8,19 @@
 
 #include <fmt/format.h>
 
+#include "combat/Combatants.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
+#include "platform/adsdk/AdClient.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/engine/Format.h"
+#include "platform/kit/FpsRig.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiText.h"
 #include "play/CannotAct.h"
 #include "play/CommandCall.h"
 #include "play/ConsoleCommand.h"
@@ -15,18 +28,6 @@
 #include "play/GameApp.h"
 #include "play/Recorder.h"
 #include "play/ScriptConsole.h"
-#include "platform/adsdk/AdClient.h"
-#include "platform/content/ComponentRegistry.h"
-#include "platform/engine/Format.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsRig.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
-#include "platform/kit/WeaponBehavior.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiImage.h"
-#include "platform/ui/UiSlider.h"
-#include "platform/ui/UiText.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ platform::PlayerController& Hands(CommandCall& c) {
                              ? "the level is covered by the banner's page; ads close first"
                              : "the level is covered by an advert; ads close or ads finish first"}};
     }
-    if (const platform::FpsPlayer* part = platform::FpsRig::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
+    if (const platform::FpsPlayer* part = platform::Combatants::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
         throw CannotAct{{"the player is dead: the level is lost"}};
     }
     if (c.Engine().Clock().TimeScale() == 0.0f) throw CannotAct{{"the level stands still (paused, or over)"}};
@@ -251,11 +252,11 @@ std::string KitKill(CommandCall& c) {
         if (killer == nullptr) throw ScriptError{fmt::format("no active object named {}", c.Word(5))};
     }
     (void)LevelPlayed(c);
-    const auto enemies = platform::FpsRig::EnemyStatuses(c.Engine());
+    const auto enemies = platform::Combatants::EnemyStatuses(c.Engine());
     if (index >= 0 && static_cast<std::size_t>(index) < enemies.size() && !enemies[static_cast<std::size_t>(index)].alive) {
         throw CannotAct{{fmt::format("enemy {} is dead already", index)}};
     }
-    platform::FpsRig::KillEnemy(c.Engine(), index, c.Word(3), distance, killer);
+    platform::Combatants::KillEnemy(c.Engine(), index, c.Word(3), distance, killer);
     return {};
 }
 
@@ -263,10 +264,10 @@ std::string KitHurt(CommandCall& c) {
     c.Need(3);
     const auto damage = static_cast<float>(c.Number(2, "the damage"));
     (void)LevelPlayed(c);
-    if (const platform::FpsPlayer* part = platform::FpsRig::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
+    if (const platform::FpsPlayer* part = platform::Combatants::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
         throw CannotAct{{"the player is dead already"}};
     }
-    platform::FpsRig::HurtPlayer(c.Engine(), damage);
+    platform::Combatants::HurtPlayer(c.Engine(), damage);
     return {};
 }
 
@@ -287,14 +288,14 @@ std::string KitAimAt(CommandCall& c) {
     if (c.Size() != 3 && c.Size() != 4) c.FailUsage();
     const int index = c.Index(2, "the enemy index");
     (void)Hands(c);
-    platform::FpsRig::AimAtEnemy(c.Engine(), index, c.Size() == 4 ? c.Word(3) : std::string{});
+    platform::Combatants::AimAtEnemy(c.Engine(), index, c.Size() == 4 ? c.Word(3) : std::string{});
     return {};
 }
 
 std::string KitReload(CommandCall& c) {
     c.Need(2);
     platform::PlayerController& hands = Hands(c);
-    const platform::WeaponBehavior* gun = platform::FpsRig::Weapons(c.Engine()).CurrentWeaponBehavior();
+    const platform::WeaponBehavior* gun = platform::Combatants::Weapons(c.Engine()).CurrentWeaponBehavior();
     if (gun == nullptr || !gun->haveWeapon) throw CannotAct{{"no gun is in hand"}};
     if (hands.IsReloading()) throw CannotAct{{"a reload is under way"}};
     if (gun->bulletsLeft >= gun->bulletsPerClip) throw CannotAct{{"the clip is full"}};
@@ -387,7 +388,7 @@ std::string KitFire(CommandCall& c) {
     throw ScriptError{"the round never left the gun"};
 }
 
-std::string EnemyLine(std::size_t index, const platform::FpsRig::EnemyStatus& enemy) {
+std::string EnemyLine(std::size_t index, const platform::Combatants::EnemyStatus& enemy) {
     return fmt::format("{} {} {} {:.2f} {}", index, enemy.alive ? "alive" : "dead", platform::EnemyStateName(enemy.state),
                        enemy.distance, enemy.seen ? "seen" : "unseen");
 }
@@ -396,14 +397,14 @@ std::string KitEnemies(CommandCall& c) {
     c.Need(2);
     std::string text;
     std::size_t index = 0;
-    for (const auto& enemy : platform::FpsRig::EnemyStatuses(c.Engine())) text += EnemyLine(index++, enemy) + "\n";
+    for (const auto& enemy : platform::Combatants::EnemyStatuses(c.Engine())) text += EnemyLine(index++, enemy) + "\n";
     return text + ".";
 }
 
 std::string KitEnemy(CommandCall& c) {
     c.Need(3);
     const auto index = static_cast<std::size_t>(c.Index(2, "the enemy index"));
-    const auto statuses = platform::FpsRig::EnemyStatuses(c.Engine());
+    const auto statuses = platform::Combatants::EnemyStatuses(c.Engine());
     if (index >= statuses.size()) {
         throw ScriptError{fmt::format("enemy {} is outside the level's enemies ({})", index,
                                       statuses.empty() ? std::string("it has none")
@@ -414,7 +415,7 @@ std::string KitEnemy(CommandCall& c) {
 
 std::string KitPlayer(CommandCall& c) {
     c.Need(2);
-    const platform::FpsRig::PlayerStatus player = platform::FpsRig::PlayerState(c.Engine());
+    const platform::Combatants::PlayerStatus player = platform::Combatants::PlayerState(c.Engine());
     return fmt::format("{:.2f} {:.2f} {:.2f} {} {} {}", player.feet.x, player.feet.y, player.feet.z,
                        platform::FormatFloat(player.hitPoints), player.slot, player.rounds);
 }
@@ -423,8 +424,8 @@ std::string KitPlayer(CommandCall& c) {
 std::string KitTargets(GameApp& app) {
     platform::Engine& engine = app.GetEngine();
     std::string parts;
-    for (const std::string& name : platform::FpsRig::BodyPartNames(engine)) parts += " " + name;
-    const std::size_t enemies = platform::FpsRig::LevelEnemies(engine).size();
+    for (const std::string& name : platform::Combatants::BodyPartNames(engine)) parts += " " + name;
+    const std::size_t enemies = platform::Combatants::LevelEnemies(engine).size();
     if (enemies == 0) return "no level is being played";
     return fmt::format("body parts:{}; enemies 0 to {}", parts.empty() ? " none" : parts, enemies - 1);
 }
@@ -558,7 +559,7 @@ std::string Sounds(CommandCall& c) {
 
 std::string KitWeapon(CommandCall& c) {
     c.Need(3);
-    const auto state = platform::FpsRig::WeaponState(c.Engine(), c.Index(2, "the slot"));
+    const auto state = platform::Combatants::WeaponState(c.Engine(), c.Index(2, "the slot"));
     return fmt::format("{} {} {}", Bool(state.owned), state.ammo, state.clip);
 }
 
@@ -634,7 +635,7 @@ constexpr ConsoleCommand kCommands[] = {
     {"kit", "hp", Kind::Query, "kit hp", "the player's hit points",
      [](CommandCall& c) {
          c.Need(2);
-         return platform::FormatFloat(platform::FpsRig::PlayerHitPoints(c.Engine()));
+         return platform::FormatFloat(platform::Combatants::PlayerHitPoints(c.Engine()));
      }},
     {"kit", "weapon", Kind::Query, "kit weapon SLOT", "the weapon in SLOT: owned ammo clip", KitWeapon},
     {"kit", "enemies", Kind::Query, "kit enemies",

@@ -3,6 +3,7 @@
 #include "ads/AdsTypes.h"
 #include "audio/AudioTypes.h"
 #include "catalogue/CatalogueTypes.h"
+#include "combat/CombatTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "inventory/InventoryTypes.h"
 #include "level/LevelTypes.h"
@@ -15,6 +16,7 @@
 void RegisterGameTypes(platform::ComponentRegistry& registry) {
     platform::RegisterWidgetTypes(registry);
     platform::RegisterKitTypes(registry);
+    platform::RegisterCombatTypes(registry);
     // Enumerations and records first: component fields and methods refer to them.
     RegisterCatalogueTypes(registry);
     RegisterProfileTypes(registry);

@@ -11,16 +11,17 @@
 #include "ads/AdsManager.h"
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "frontend/Menu.h"
 #include "platform/adsdk/AdClient.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "platform/ui/UiButton.h"
 #include "play/CannotAct.h"
 #include "play/GameApp.h"
@@ -129,13 +130,13 @@ struct Monkey::Impl {
     bool Kit() {
         platform::SceneNode* playerNode = Engine().Find(platform::FpsRig::kPlayerName);
         auto* player = playerNode != nullptr ? playerNode->GetComponent<platform::PlayerController>() : nullptr;
-        const platform::FpsPlayer* part = platform::FpsRig::FindPlayerPart(Engine());
+        const platform::FpsPlayer* part = platform::Combatants::FindPlayerPart(Engine());
         // Only a level in play takes the player's hands (not paused, not over, not under an advert).
         if (player == nullptr || part == nullptr || part->IsDead() || Engine().Clock().TimeScale() == 0.0f ||
             app.Ads().FullScreenAdvertShowing()) {
             return Wait();
         }
-        const auto enemies = platform::FpsRig::LevelEnemies(Engine());
+        const auto enemies = platform::Combatants::LevelEnemies(Engine());
         std::vector<int> alive;
         for (std::size_t i = 0; i < enemies.size(); ++i) {
             if (enemies[i]->alive) alive.push_back(static_cast<int>(i));
@@ -152,7 +153,7 @@ struct Monkey::Impl {
             case 4: return Run("kit fire");
             case 5: return Run("kit reload");
             case 6: {
-                const platform::FpsWeapons& weapons = platform::FpsRig::Weapons(Engine());
+                const platform::FpsWeapons& weapons = platform::Combatants::Weapons(Engine());
                 std::vector<int> owned;
                 for (int slot = 0; slot < weapons.SlotCount(); ++slot) {
                     const auto* weapon = weapons.weaponOrder[static_cast<std::size_t>(slot)].Get();

@@ -7,14 +7,14 @@
 
 #include <fmt/format.h>
 
+#include "combat/player/PlayerController.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiSlider.h"
 #include "play/ContentDigest.h"
 #include "play/GameApp.h"
 #include "play/Recording.h"
 #include "play/StateDigest.h"
-#include "platform/engine/Engine.h"
-#include "platform/kit/PlayerController.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiSlider.h"
 
 namespace {
 

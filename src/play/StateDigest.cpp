@@ -5,12 +5,13 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "play/Hasher.h"
-#include "play/GameApp.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/PlayerController.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/kit/PlayerController.h"
+#include "play/GameApp.h"
+#include "play/Hasher.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ std::string KitPart(platform::Engine& engine) {
             hash.Add(player->IsReloading());
             hash.Add(player->LastShot().serial);
         }
-        for (const platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) {
+        for (const platform::EnemyNpc* enemy : platform::Combatants::LevelEnemies(engine)) {
             AddVec(hash, enemy->Feet());
             hash.Add(enemy->Yaw());
             hash.Add(static_cast<int>(enemy->State()));

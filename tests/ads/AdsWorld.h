@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "combat/player/FpsPlayer.h"
 #include "frontend/UpdateUI.h"
 #include "platform/adsdk/AdClient.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/Scene.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/ui/UiText.h"
 #include "profile/GameEconomy.h"
 #include "profile/StaticKey.h"

@@ -11,18 +11,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "play/GameRegistry.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/LoadContextShared.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "play/GameRegistry.h"
 
 namespace {
 

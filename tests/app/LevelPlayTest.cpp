@@ -9,22 +9,23 @@
 
 #include <gtest/gtest.h>
 
-#include "ViewProbe.h"
 #include "PlayedLevel.h"
+#include "ViewProbe.h"
 #include "WindowHarness.h"
 #include "app/window/CombatFeedback.h"
 #include "app/window/LevelRig.h"
 #include "app/window/TouchControls.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "level/GameController.h"
 #include "platform/kit/ArenaStyle.h"
 #include "platform/kit/FpsCamera.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/KitGeometry.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/UiButton.h"
 #include "profile/StaticKey.h"
@@ -106,7 +107,7 @@ TEST(LevelPlayTest, FingersWalkLookAndFireAndKillAnEnemyWithTheControlsDrawnOnce
                            platform::FpsCamera::kDegreesPerInput;
     level.Finger(SDL_FINGERDOWN, 2, 900.0f, 200.0f);
     for (int step = 0; step < 4; ++step) {
-        const Vec3 toward = platform::FpsRig::BodyPartCentre(enemy, "Chest") - player.Eye();
+        const Vec3 toward = platform::Combatants::BodyPartCentre(enemy, "Chest") - player.Eye();
         float turn = platform::NormalizedDegrees(platform::YawOf(toward) - player.ViewYaw());
         if (turn > 180.0f) turn -= 360.0f;
         const float lift = platform::PitchOf(toward) - player.ViewPitch();
@@ -137,7 +138,7 @@ TEST(LevelPlayTest, AFingerOnAHudButtonTapsItAndTheOtherButtonsActAsTheirKeys) {
             level.Finger(SDL_FINGERUP, 7, place.centre.x, place.centre.y);
         }
     };
-    platform::FpsWeapons& weapons = platform::FpsRig::Weapons(h.Engine());
+    platform::FpsWeapons& weapons = platform::Combatants::Weapons(h.Engine());
     press(TouchControls::Button::Switch);
     EXPECT_EQ(weapons.currentWeapon, kPistolSlot);
     press(TouchControls::Button::Switch);
@@ -165,7 +166,7 @@ TEST(LevelPlayTest, AWallInFrontOfAnEnemyHidesItAndAnEnemyInTheOpenIsSeenWhereIt
         Harness h;
         PlayedLevel level(h);
         platform::ArenaStyle& style = *h.Engine().FindComponent<platform::ArenaStyle>();
-        level.Sight(platform::FpsRig::BodyPartCentre(level.Enemy(kCoveredEnemy), "Chest"));
+        level.Sight(platform::Combatants::BodyPartCentre(level.Enemy(kCoveredEnemy), "Chest"));
         const Rgb pixel = PixelAt(h.shot->Render(), kProbeX, kProbeY);
         EXPECT_LE(LitDistance(pixel, ToRgb(style.ColorOf("cover"))), 3.0f)
             << "pixel " << pixel.r << " " << pixel.g << " " << pixel.b << ": the cover, not the enemy behind it";
@@ -174,7 +175,7 @@ TEST(LevelPlayTest, AWallInFrontOfAnEnemyHidesItAndAnEnemyInTheOpenIsSeenWhereIt
     Harness h;
     PlayedLevel level(h);
     platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
-    level.Sight(platform::FpsRig::BodyPartCentre(enemy, "Chest"));
+    level.Sight(platform::Combatants::BodyPartCentre(enemy, "Chest"));
     const Rgb with = PixelAt(h.shot->Render(), kProbeX, kProbeY);
     enemy.Node().SetActive(false);  // a living enemy switched off is not there
     const Rgb without = PixelAt(h.shot->Render(), kProbeX, kProbeY);
@@ -194,7 +195,7 @@ TEST(LevelPlayTest, TheFightShowsHitMarkersKillsWhereHurtCameFromAndLowHealth) {
     };
     using M = CombatFeedback::Marker;
     const auto shoot = [](Harness& h, PlayedLevel& level, const char* part) {
-        level.Controller().AimAt(platform::FpsRig::BodyPartCentre(level.Enemy(kOpenEnemy), part));
+        level.Controller().AimAt(platform::Combatants::BodyPartCentre(level.Enemy(kOpenEnemy), part));
         level.Controller().FireOnce();
         h.Frames(1);
     };
@@ -210,21 +211,21 @@ TEST(LevelPlayTest, TheFightShowsHitMarkersKillsWhereHurtCameFromAndLowHealth) {
          },
          M::None, "", false, 0.0f, false, false},
         {"an enemy killed by the kit",
-         [](Harness& h, PlayedLevel&) { platform::FpsRig::KillEnemy(h.Engine(), 1, "Chest", 10.0f, nullptr); }, M::None,
+         [](Harness& h, PlayedLevel&) { platform::Combatants::KillEnemy(h.Engine(), 1, "Chest", 10.0f, nullptr); }, M::None,
          "ENEMY DOWN  1 / 3", false, 0.0f, false, false},
         {"a shot from the player's right",
          [](Harness& h, PlayedLevel& l) {
              l.Controller().LookAt(0.0f, 0.0f);
-             platform::FpsRig::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() + Vec3{10.0f, 0.0f, 0.0f});
+             platform::Combatants::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() + Vec3{10.0f, 0.0f, 0.0f});
          },
          M::None, "", true, 90.0f, false, false},
         {"a shot from behind",
          [](Harness& h, PlayedLevel& l) {
              l.Controller().LookAt(90.0f, 0.0f);
-             platform::FpsRig::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() - Vec3{10.0f, 0.0f, 0.0f});
+             platform::Combatants::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() - Vec3{10.0f, 0.0f, 0.0f});
          },
          M::None, "", true, 180.0f, false, false},
-        {"hurt from nowhere, down to 40", [](Harness& h, PlayedLevel&) { platform::FpsRig::HurtPlayer(h.Engine(), 60.0f); }, M::None,
+        {"hurt from nowhere, down to 40", [](Harness& h, PlayedLevel&) { platform::Combatants::HurtPlayer(h.Engine(), 60.0f); }, M::None,
          "", false, 0.0f, true, true},
     };
     for (const Case& c : cases) {
@@ -260,7 +261,7 @@ TEST(LevelPlayTest, TheReasonALevelFailedShowsBesideTheFailedScreenAndFitsItsBox
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"killed", [](Harness& h, PlayedLevel&) { platform::FpsRig::HurtPlayer(h.Engine(), 500.0f); }, "YOU WERE KILLED"},
+        {"killed", [](Harness& h, PlayedLevel&) { platform::Combatants::HurtPlayer(h.Engine(), 500.0f); }, "YOU WERE KILLED"},
         {"out of time", [](Harness&, PlayedLevel& level) { level.Game().levelTime = 0.05f; }, "THE TIME RAN OUT"},
     };
     for (const Case& c : cases) {
@@ -342,7 +343,7 @@ TEST(LevelPlayTest, AnEnemyWalksWhenItMovesAndRaisesItsRifleToFight) {
 TEST(LevelPlayTest, AGrenadesBurstIsDrawnWhereItLies) {
     Harness h;
     PlayedLevel level(h);
-    platform::WeaponBehavior& grenade = platform::FpsRig::Weapons(h.Engine()).WeaponAt(platform::FpsWeapons::kGrenadeSlot);
+    platform::WeaponBehavior& grenade = platform::Combatants::Weapons(h.Engine()).WeaponAt(platform::FpsWeapons::kGrenadeSlot);
     grenade.haveWeapon = true;
     grenade.ammo = 1;
     h.Frames(1);

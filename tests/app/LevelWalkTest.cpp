@@ -10,18 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include "ViewProbe.h"
 #include "PlayedLevel.h"
+#include "ViewProbe.h"
 #include "WindowHarness.h"
 #include "app/window/FirstPersonView.h"
 #include "app/window/LevelControls.h"
 #include "app/window/WindowFrontEnd.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "platform/kit/ArenaStyle.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/PrefsStore.h"
 #include "profile/StaticKey.h"
 
@@ -94,7 +95,7 @@ TEST(LevelWalkTest, WalkTurnAndAHeadShotKillReportedAsNeckHeadWithTheMeasuredDis
     EXPECT_NEAR(player.Feet().x, start.x, 1e-3f);
 
     platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
-    const Vec3 head = platform::FpsRig::BodyPartCentre(enemy, platform::FpsWeapons::kHeadShotPart);
+    const Vec3 head = platform::Combatants::BodyPartCentre(enemy, platform::FpsWeapons::kHeadShotPart);
     player.AimAt(head);
     const float toCentre = platform::Distance(player.Eye(), head);
     level.Click();
@@ -136,7 +137,7 @@ TEST(LevelWalkTest, TheRoundMeetsThePartTheViewPointsAtOrAWallInFrontOfIt) {
         for (const platform::EnemyNpc* enemy : level.Enemies()) hitPoints.push_back(enemy->hitPoints);
         std::optional<Vec3> target;
         if (c.enemy >= 0) {
-            target = platform::FpsRig::BodyPartCentre(level.Enemy(c.enemy), c.part);
+            target = platform::Combatants::BodyPartCentre(level.Enemy(c.enemy), c.part);
             player.AimAt(*target);
         } else {
             player.LookAt(0.0f, 60.0f);
@@ -247,7 +248,7 @@ TEST(LevelWalkTest, TheViewDrawsAtBothQualitiesAndTheMouseIsFreedWhenTheClockSto
         Harness h;
         PlayedLevel level(h);
         h.Engine().Prefs().SetInt(StaticKey::GraphicHighLow, quality);
-        level.Sight(platform::FpsRig::BodyPartCentre(level.Enemy(kOpenEnemy), "Chest"));
+        level.Sight(platform::Combatants::BodyPartCentre(level.Enemy(kOpenEnemy), "Chest"));
         SDL_Surface& surface = h.shot->Render();
         EXPECT_TRUE(h.FrontEnd().Painter().Problems().empty());
         // The enemy stands in the middle of the view: its pixels are not the sky's.
@@ -349,14 +350,14 @@ TEST(LevelWalkTest, AKilledEnemyFallsOverAndLiesWhereItFell) {
     const Vec3 feet = enemy.Feet();
     // In front of the enemy, which faces the player's start, looking at its chest.
     level.StandAt(feet - Vec3{0.0f, 0.0f, 4.0f});
-    level.Sight(platform::FpsRig::BodyPartCentre(enemy, "Chest"));
+    level.Sight(platform::Combatants::BodyPartCentre(enemy, "Chest"));
     auto probe = [&] { return PixelAt(h.shot->Render(), kProbeX, kProbeY); };
     const auto isArenaOrSky = [&](const Rgb& pixel) {
         return !MaterialOf(style, pixel).empty() || PlainDistance(pixel, ToRgb(style.sky)) <= 3.0f;
     };
     EXPECT_FALSE(isArenaOrSky(probe())) << "the standing enemy covers the view's middle";
 
-    platform::FpsRig::KillEnemy(h.Engine(), kOpenEnemy, "Chest", 4.0f, &platform::FpsRig::FindPlayer(h.Engine()));
+    platform::Combatants::KillEnemy(h.Engine(), kOpenEnemy, "Chest", 4.0f, &platform::FpsRig::FindPlayer(h.Engine()));
     h.Frames(static_cast<int>(std::ceil(FirstPersonView::kFallSeconds * 60.0)) + 1);
     EXPECT_TRUE(isArenaOrSky(probe())) << "fallen, it no longer stands there";
 

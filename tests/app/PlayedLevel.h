@@ -13,12 +13,13 @@
 #include "app/window/CombatFeedback.h"
 #include "app/window/LevelRig.h"
 #include "app/window/WindowFrontEnd.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "level/GameController.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/PrefsStore.h"
 #include "profile/StaticKey.h"
 
@@ -55,11 +56,11 @@ struct PlayedLevel {
     }
 
     [[nodiscard]] platform::Engine& Engine() const { return h.Engine(); }
-    [[nodiscard]] platform::PlayerController& Controller() const { return platform::FpsRig::Controller(Engine()); }
+    [[nodiscard]] platform::PlayerController& Controller() const { return platform::Combatants::Controller(Engine()); }
     [[nodiscard]] GameController& Game() const { return *Engine().FindComponent<GameController>(); }
-    [[nodiscard]] platform::FpsWeapons& Weapons() const { return platform::FpsRig::Weapons(Engine()); }
+    [[nodiscard]] platform::FpsWeapons& Weapons() const { return platform::Combatants::Weapons(Engine()); }
     [[nodiscard]] platform::WeaponBehavior& Gun(int slot) const { return Weapons().WeaponAt(slot); }
-    [[nodiscard]] std::vector<platform::EnemyNpc*> Enemies() const { return platform::FpsRig::LevelEnemies(Engine()); }
+    [[nodiscard]] std::vector<platform::EnemyNpc*> Enemies() const { return platform::Combatants::LevelEnemies(Engine()); }
     [[nodiscard]] platform::EnemyNpc& Enemy(int index) const { return *Enemies().at(static_cast<std::size_t>(index)); }
     [[nodiscard]] int Clip(int slot) const { return Gun(slot).bulletsLeft; }
     [[nodiscard]] bool Paused() const { return Game().gamePauseScreen->ActiveInHierarchy(); }

@@ -6,7 +6,7 @@
 
 #include "app/window/CanvasLayout.h"
 #include "app/window/FirstPersonView.h"
-#include "platform/kit/PlayerController.h"
+#include "combat/player/PlayerController.h"
 
 namespace windowtest {
 

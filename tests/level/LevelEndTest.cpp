@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "combat/Combatants.h"
 #include "level/LevelWorld.h"
-#include "platform/kit/FpsRig.h"
 #include "profile/StaticKey.h"
 
 namespace leveltest {
 namespace {
 
-using platform::FpsRig;
+using platform::Combatants;
 
 // A stored accuracy of 40 averaged with a level that spent none of its 126 rounds on 3 enemies.
 const float kAccuracyNoRoundSpent = (40.0f + 126.0f / 123.0f * 100.0f) * 0.5f;
@@ -53,7 +53,7 @@ void SeedProfile(LevelWorld& level) {
 }
 
 void Kill(LevelWorld& level, int enemy, const char* body = "Chest") {
-    level.Input([&] { FpsRig::KillEnemy(level.world.Engine(), enemy, body, 5.0f, &level.At("/Player")); });
+    level.Input([&] { Combatants::KillEnemy(level.world.Engine(), enemy, body, 5.0f, &level.At("/Player")); });
 }
 
 void ExpectResultScreenFreezesPlay(LevelWorld& level) {
@@ -131,7 +131,7 @@ TEST(LevelEnd, LostLevelShowsItsScreenAndStoresNothing) {
         const Result before = Stored(level);
         switch (loss) {
             case Loss::TimeUp: level.Input([&] { level.Controller().levelTime = 0.5f; }); break;
-            case Loss::PlayerDies: level.Input([&] { FpsRig::HurtPlayer(level.world.Engine(), 150.0f); }); break;
+            case Loss::PlayerDies: level.Input([&] { Combatants::HurtPlayer(level.world.Engine(), 150.0f); }); break;
             case Loss::Reported: level.Input([&] { level.Controller().LevelFaild(); }); break;
         }
         level.world.RunSeconds(3.0);
@@ -178,7 +178,7 @@ TEST(LevelEnd, WinFollowedByThePlayersDeathShowsOnlyTheWin) {
     level.PlayLevel();
     level.Input([&] { level.Controller().LevelComplete(); });
     level.world.RunSeconds(1.0);
-    level.Input([&] { FpsRig::HurtPlayer(level.world.Engine(), 500.0f); });
+    level.Input([&] { Combatants::HurtPlayer(level.world.Engine(), 500.0f); });
     RunPastTheResult(level);
 
     EXPECT_TRUE(level.Shown("/Canvas/CompleteScreen"));

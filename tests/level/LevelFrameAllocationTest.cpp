@@ -3,11 +3,11 @@
 // have, with three enemies or fifty in the fight.
 #include <gtest/gtest.h>
 
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyBrain.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
 #include "level/GameController.h"
-#include "platform/kit/EnemyBrain.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsRig.h"
 #include "play/GameApp.h"
 #include "profile/StaticKey.h"
 #include "support/AllocationCounter.h"
@@ -38,7 +38,7 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
         engine.Loader().LoadScene("Chapter1");
         engine.EndInput();
         ASSERT_EQ(engine.Loader().ActiveSceneName(), "Chapter1");
-        platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine);
+        platform::FpsPlayer& player = platform::Combatants::PlayerPart(engine);
         player.maximumHitPoints = 1e9f;
         player.hitPoints = 1e9f;
         for (int i = 0; i < 300; ++i) engine.Frame();
@@ -52,7 +52,7 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
         EXPECT_EQ(testsupport::AllocationCount() - before, 0) << "allocations over 300 level frames";
         EXPECT_EQ(engine.Loader().ActiveSceneName(), "Chapter1") << "the level was still being played";
         int fighting = 0;
-        for (const platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) {
+        for (const platform::EnemyNpc* enemy : platform::Combatants::LevelEnemies(engine)) {
             fighting += enemy->State() != platform::EnemyState::Idle && enemy->State() != platform::EnemyState::Patrol;
         }
         EXPECT_GT(fighting, 0) << "the enemies took up the fight";

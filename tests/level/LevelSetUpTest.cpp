@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "combat/Combatants.h"
 #include "level/LevelWorld.h"
 #include "platform/engine/Scene.h"
 #include "platform/kit/AudioSource.h"
 #include "platform/kit/FpsCamera.h"
-#include "platform/kit/FpsRig.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/ui/UiButton.h"
 #include "profile/StaticKey.h"
@@ -60,7 +60,7 @@ TEST(LevelSetUp, ReadsTheStoryAndTheLevelRecordOfTheStoredIndexes) {
 }
 
 TEST(LevelSetUp, ArmsTheStoredLoadoutWithTheLevelsAmmunition) {
-    using Slot = platform::FpsRig::WeaponSlotState;
+    using Slot = platform::Combatants::WeaponSlotState;
     struct Case {
         const char* name;
         std::optional<int> primary;

@@ -4,10 +4,10 @@
 
 #include "audio/AudioClipFiles.h"
 #include "catalogue/GameData.h"
+#include "combat/enemies/EnemyNpc.h"
 #include "platform/engine/Scene.h"
 #include "platform/kit/AudioSource.h"
 #include "platform/kit/BodyPart.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsCamera.h"
 #include "platform/kit/FpsRig.h"
 #include "platform/ui/UiButton.h"

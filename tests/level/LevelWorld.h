@@ -11,13 +11,13 @@
 
 #include "ads/AdsManager.h"
 #include "catalogue/LevelInformation.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "level/GameController.h"
 #include "platform/adsdk/AdClient.h"
 #include "platform/adsdk/AdKind.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "support/GameWorld.h"
 
 namespace leveltest {

@@ -8,11 +8,11 @@
 
 #include <fmt/format.h>
 
+#include "combat/Arena.h"
+#include "combat/enemies/EnemyNpc.h"
 #include "platform/engine/Scene.h"
-#include "platform/kit/Arena.h"
 #include "platform/kit/ArenaSolid.h"
 #include "platform/kit/ArenaStyle.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/world/Solid.h"
 #include "support/ShippedScenes.h"
 

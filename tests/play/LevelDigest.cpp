@@ -2,11 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
 #include "level/GameController.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/kit/PlayerController.h"
 #include "play/GameApp.h"
 #include "profile/StaticKey.h"
 
@@ -21,10 +22,10 @@ std::string LevelDigest(GameApp& app) {
             line += fmt::format(" p({:.5f} {:.5f} {:.5f} {:.4f} {:.4f}) r{}", feet.x, feet.y, feet.z, player->ViewYaw(),
                                 player->ViewPitch(), player->RoundsFired());
         }
-        if (const platform::FpsPlayer* part = platform::FpsRig::FindPlayerPart(engine)) {
+        if (const platform::FpsPlayer* part = platform::Combatants::FindPlayerPart(engine)) {
             line += fmt::format(" hp{:.4f}", part->hitPoints);
         }
-        for (const platform::EnemyNpc* enemy : platform::FpsRig::LevelEnemies(engine)) {
+        for (const platform::EnemyNpc* enemy : platform::Combatants::LevelEnemies(engine)) {
             const platform::Vec3 feet = enemy->Feet();
             line += fmt::format(" e({:.5f} {:.5f} {:.5f} {} {:.3f})", feet.x, feet.y, feet.z,
                                 platform::EnemyStateName(enemy->State()), enemy->hitPoints);

@@ -7,13 +7,13 @@
 #include "app/window/Canvas2D.h"
 #include "app/window/LevelRig.h"
 #include "app/window/UiRenderer.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsRig.h"
 #include "platform/kit/KitGeometry.h"
-#include "platform/kit/PlayerController.h"
 
 namespace {
 using platform::Color;
@@ -80,7 +80,7 @@ CombatFeedback::Shown CombatFeedback::WhatShows(platform::Engine& engine, const 
 
     double lastDeath = -1.0;
     int dead = 0;
-    const std::vector<platform::EnemyNpc*> enemies = platform::FpsRig::LevelEnemies(engine);
+    const std::vector<platform::EnemyNpc*> enemies = platform::Combatants::LevelEnemies(engine);
     for (const platform::EnemyNpc* enemy : enemies) {
         if (enemy->alive) continue;
         ++dead;

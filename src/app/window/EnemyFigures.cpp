@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "app/window/GlPrograms.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/BodyPart.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsRig.h"
 
 namespace {
 using platform::Vec3;
@@ -76,7 +76,7 @@ float Ease(float current, float target, float dt) {
 void EnemyFigures::Build(platform::Engine& engine, const SurfaceLooks& looks, const Vec3& eye, float reach,
                          const Vec3& right, const Vec3& up, WorldVertices& solid, WorldVertices& glow) {
     const double now = engine.Clock().Time();
-    const std::vector<platform::EnemyNpc*> enemies = platform::FpsRig::LevelEnemies(engine);
+    const std::vector<platform::EnemyNpc*> enemies = platform::Combatants::LevelEnemies(engine);
     if (memory_.size() != enemies.size()) memory_.resize(enemies.size());
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         platform::EnemyNpc& enemy = *enemies[i];

@@ -5,9 +5,9 @@
 #include "app/window/Mat4.h"
 #include "app/window/SurfaceLooks.h"
 #include "app/window/WorldVertices.h"
+#include "combat/enemies/EnemyBrain.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
-#include "platform/kit/EnemyBrain.h"
 
 namespace platform {
 class EnemyNpc;

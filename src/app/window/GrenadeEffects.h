@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "app/window/WorldVertices.h"
+#include "combat/player/PlayerController.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
-#include "platform/kit/PlayerController.h"
 
 struct LevelRig;
 

@@ -8,9 +8,9 @@
 #include "app/window/GlPrograms.h"
 #include "app/window/LevelRig.h"
 #include "app/window/Mat4.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
 
 namespace {
 using platform::Vec3;

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "app/window/WorldVertices.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
-#include "platform/kit/WeaponBehavior.h"
 
 namespace platform {
 class Engine;

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "app/window/LevelRig.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
 #include "play/Recorder.h"
 
 namespace {

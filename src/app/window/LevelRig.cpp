@@ -1,11 +1,11 @@
 #include "app/window/LevelRig.h"
 
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/FpsCamera.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
 
 std::optional<LevelRig> LevelRig::Find(const platform::Engine& engine) {
     const platform::Scene* scene = engine.ActiveScene();

@@ -8,17 +8,17 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "play/GameApp.h"
 #include "app/window/CombatFeedback.h"
 #include "app/window/GlDevice.h"
 #include "app/window/GlPass.h"
 #include "app/window/LevelRig.h"
-#include "platform/kit/EnemyNpc.h"
-#include "platform/kit/FpsPlayer.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
 #include "platform/prefs/PrefsStore.h"
-#include "profile/StaticKey.h"
+#include "play/GameApp.h"
 #include "play/Recorder.h"
+#include "profile/StaticKey.h"
 
 namespace {
 std::filesystem::path RequireFont(const AssetFolders& assets) {

@@ -5,40 +5,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
-#include "platform/kit/Arena.h"
-#include "platform/kit/BodyPart.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsCamera.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRigEvents.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/KitGeometry.h"
-#include "platform/kit/PlayerController.h"
-#include "platform/kit/WeaponBehavior.h"
 
 namespace platform {
 
 namespace {
-
-template <class T>
-T& PartOfPlayer(Engine& engine, const char* childName, const char* typeName) {
-    SceneNode& player = FpsRig::FindPlayer(engine);
-    SceneNode* child = player.FindChild(childName);
-    if (child == nullptr) {
-        throw std::runtime_error("the " + Quoted(FpsRig::kPlayerName) + " object has no child " + Quoted(childName));
-    }
-    T* part = child->GetComponent<T>();
-    if (part == nullptr) throw std::runtime_error(Quoted(childName) + " carries no " + typeName);
-    return *part;
-}
-
-// Enemies on the children of an active object, then further down through active children.
-void CollectEnemies(const SceneNode& activeParent, std::vector<EnemyNpc*>& out) {
-    for (const auto& child : activeParent.Children()) {
-        if (auto* enemy = child->GetComponent<EnemyNpc>()) out.push_back(enemy);
-        if (child->ActiveSelf()) CollectEnemies(*child, out);
-    }
-}
 
 void Undelivered(Engine& engine, std::string_view report) {
     engine.GetLog().Write("FpsRig: " + std::string(report) + " not delivered: no active " +
@@ -53,134 +25,7 @@ SceneNode& FpsRig::FindPlayer(Engine& engine) {
     return *player;
 }
 
-FpsWeapons& FpsRig::Weapons(Engine& engine) { return PartOfPlayer<FpsWeapons>(engine, kWeaponsName, "FpsWeapons"); }
-
-FpsPlayer& FpsRig::PlayerPart(Engine& engine) { return PartOfPlayer<FpsPlayer>(engine, kPlayerPartName, "FpsPlayer"); }
-
 FpsCamera& FpsRig::Camera(Engine& engine) { return PartOfPlayer<FpsCamera>(engine, kCameraName, "FpsCamera"); }
-
-FpsPlayer* FpsRig::FindPlayerPart(Engine& engine) {
-    SceneNode* player = engine.Find(kPlayerName);
-    SceneNode* part = player != nullptr ? player->FindChild(kPlayerPartName) : nullptr;
-    return part != nullptr ? part->GetComponent<FpsPlayer>() : nullptr;
-}
-
-PlayerController& FpsRig::Controller(Engine& engine) {
-    SceneNode& player = FindPlayer(engine);
-    PlayerController* controller = player.GetComponent<PlayerController>();
-    if (controller == nullptr) throw std::runtime_error("the " + Quoted(kPlayerName) + " object carries no PlayerController");
-    return *controller;
-}
-
-std::vector<EnemyNpc*> FpsRig::LevelEnemies(Engine& engine) {
-    std::vector<EnemyNpc*> enemies;
-    if (const Scene* scene = engine.ActiveScene()) {
-        for (const auto& root : scene->Roots()) {
-            if (root->ActiveSelf()) CollectEnemies(*root, enemies);
-        }
-    }
-    return enemies;
-}
-
-namespace {
-EnemyNpc& EnemyAt(Engine& engine, int index) {
-    const std::vector<EnemyNpc*> enemies = FpsRig::LevelEnemies(engine);
-    if (index < 0 || static_cast<std::size_t>(index) >= enemies.size()) {
-        throw std::out_of_range(
-            "enemy " + std::to_string(index) + " is outside the level's enemies" +
-            (enemies.empty() ? std::string(" (it has none)") : " (0 to " + std::to_string(enemies.size() - 1) + ")"));
-    }
-    return *enemies[static_cast<std::size_t>(index)];
-}
-}  // namespace
-
-void FpsRig::KillEnemy(Engine& engine, int index, const std::string& body, float distance, SceneNode* killBy) {
-    RequireDistance(distance);
-    EnemyNpc& enemy = EnemyAt(engine, index);
-    if (!enemy.alive) throw std::runtime_error("enemy " + std::to_string(index) + " is dead already");
-    enemy.Die(body, distance, killBy);
-}
-
-Vec3 FpsRig::BodyPartCentre(const EnemyNpc& enemy, const std::string& body) {
-    const BodyPart* chosen = nullptr;
-    for (const auto& child : enemy.Node().Children()) {
-        const auto* part = child->GetComponent<BodyPart>();
-        if (part == nullptr) continue;
-        if (body.empty() ? part->PartKind() == BodyPart::Kind::Chest : part->Name() == body) {
-            chosen = part;
-            break;
-        }
-    }
-    Vec3 local;
-    if (chosen != nullptr) {
-        local = chosen->LocalBox().center;
-    } else if (body.empty()) {
-        local = BodyPart::SlotOf(BodyPart::Kind::Chest).center;  // a figure without parts is hit in the body
-    } else {
-        std::string names;
-        for (const std::string& name : enemy.BodyPartNames()) names += (names.empty() ? "" : ", ") + name;
-        throw std::invalid_argument("the enemy has no body part " + Quoted(body) +
-                                    (names.empty() ? std::string(" (it has none)") : " (it has " + names + ")"));
-    }
-    return enemy.Feet() + TurnedOffset(local, enemy.Yaw());
-}
-
-void FpsRig::AimAtEnemy(Engine& engine, int index, const std::string& body) {
-    const EnemyNpc& enemy = EnemyAt(engine, index);
-    const Vec3 centre = BodyPartCentre(enemy, body);
-    Controller(engine).AimAt(centre);
-}
-
-std::vector<FpsRig::EnemyStatus> FpsRig::EnemyStatuses(Engine& engine) {
-    PlayerController& player = Controller(engine);
-    Arena* arena = Arena::Active(engine);
-    const Vec3 feet = player.Feet();
-    const Vec3 eye = player.Eye();
-    std::vector<EnemyStatus> statuses;
-    for (const EnemyNpc* enemy : LevelEnemies(engine)) {
-        EnemyStatus status;
-        status.alive = enemy->alive;
-        status.state = enemy->State();
-        status.hitPoints = enemy->hitPoints;
-        status.distance = Distance(feet, enemy->Feet());
-        const Vec3 chest = enemy->Feet() + Vec3{0.0f, EnemyNpc::kChestHeight, 0.0f};
-        status.seen = enemy->alive && (arena == nullptr || arena->LineClear(eye, chest));
-        statuses.push_back(status);
-    }
-    return statuses;
-}
-
-FpsRig::PlayerStatus FpsRig::PlayerState(Engine& engine) {
-    const PlayerController& player = Controller(engine);
-    const FpsWeapons& weapons = Weapons(engine);
-    PlayerStatus status;
-    status.feet = player.Feet();
-    status.hitPoints = PlayerPart(engine).hitPoints;
-    status.slot = weapons.currentWeapon;
-    if (const WeaponBehavior* weapon = weapons.CurrentWeaponBehavior()) {
-        status.rounds = weapon->isGrenade ? weapon->ammo : weapon->bulletsLeft;
-    }
-    return status;
-}
-
-std::vector<std::string> FpsRig::BodyPartNames(Engine& engine) {
-    const std::vector<EnemyNpc*> enemies = LevelEnemies(engine);
-    return enemies.empty() ? std::vector<std::string>{} : enemies.front()->BodyPartNames();
-}
-
-void FpsRig::HurtPlayer(Engine& engine, float hitPoints) {
-    if (!std::isfinite(hitPoints) || hitPoints < 0.0f) {
-        throw std::invalid_argument("damage must be a finite number of 0 or more, not " + FormatFloat(hitPoints));
-    }
-    PlayerPart(engine).ApplyDamage(hitPoints);
-}
-
-float FpsRig::PlayerHitPoints(Engine& engine) { return PlayerPart(engine).hitPoints; }
-
-FpsRig::WeaponSlotState FpsRig::WeaponState(Engine& engine, int slot) {
-    const WeaponBehavior& weapon = Weapons(engine).WeaponAt(slot);
-    return {weapon.haveWeapon, weapon.ammo, weapon.bulletsLeft};
-}
 
 FpsRigEvents* FpsRig::Events(Engine& engine) {
     SceneNode* controller = engine.Find(kEventsObjectName);

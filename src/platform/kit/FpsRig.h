@@ -1,28 +1,24 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "platform/engine/Math.h"
-#include "platform/kit/EnemyBrain.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/SceneNode.h"
 
 namespace platform {
 
 class Engine;
-class EnemyNpc;
 class FpsCamera;
-class FpsPlayer;
 class FpsRigEvents;
-class FpsWeapons;
-class PlayerController;
-class SceneNode;
 
-// The character kit as the rest of the game reaches it: the player object and its parts, the
-// level's enemies, the automation console's operations, and the reports to the level.
+// The character kit as the rest of the game reaches it: the player object and its parts by
+// name, and the reports to the level. The fight's own parts (the weapons, the player's health,
+// the enemies) are reached through combat::Combatants.
 //
-// Failures of the operations (no player, an index outside the enemies, a dead enemy, a bad
-// number) throw std::runtime_error, std::out_of_range or std::invalid_argument with a message
-// saying what was asked and what the scene holds.
+// Failures of the operations (no player, a part missing, a bad number) throw
+// std::runtime_error or std::invalid_argument with a message saying what was asked and what
+// the scene holds.
 class FpsRig {
 public:
     // Scene objects the kit is made of, by name.
@@ -33,68 +29,24 @@ public:
     // The object whose component hears the kit's reports (an FpsRigEvents).
     static constexpr const char* kEventsObjectName = "GameController";
 
-    struct WeaponSlotState {
-        bool owned = false;
-        int ammo = 0;  // spare ammunition
-        int clip = 0;  // rounds in the clip
-        friend bool operator==(const WeaponSlotState&, const WeaponSlotState&) = default;
-    };
-    // An enemy as the console reports it.
-    struct EnemyStatus {
-        bool alive = false;
-        EnemyState state = EnemyState::Idle;
-        float distance = 0.0f;  // from the player's feet to the enemy's
-        bool seen = false;      // the line from the player's eye to its chest is clear
-        float hitPoints = 0.0f;
-    };
-    // The player as the console reports it.
-    struct PlayerStatus {
-        Vec3 feet;
-        float hitPoints = 0.0f;
-        int slot = 0;    // the slot in hand
-        int rounds = 0;  // in the clip of the gun in hand (grenades held, for the grenade)
-    };
-
     FpsRig() = delete;
 
     // --- the player ---
     // The active object named "Player".
     [[nodiscard]] static SceneNode& FindPlayer(Engine& engine);
-    // The components on the player's children "FPS Weapons", "FPS Player" and "FPS Camera".
-    [[nodiscard]] static FpsWeapons& Weapons(Engine& engine);
-    [[nodiscard]] static FpsPlayer& PlayerPart(Engine& engine);
+    // The component T on the player's child `childName`; `typeName` names T in the message.
+    template <class T>
+    [[nodiscard]] static T& PartOfPlayer(Engine& engine, const char* childName, const char* typeName) {
+        SceneNode* child = FindPlayer(engine).FindChild(childName);
+        if (child == nullptr) {
+            throw std::runtime_error("the " + Quoted(kPlayerName) + " object has no child " + Quoted(childName));
+        }
+        T* part = child->GetComponent<T>();
+        if (part == nullptr) throw std::runtime_error(Quoted(childName) + " carries no " + typeName);
+        return *part;
+    }
+    // The look camera, on the player's child "FPS Camera".
     [[nodiscard]] static FpsCamera& Camera(Engine& engine);
-    // PlayerPart, or null when the scene has none.
-    [[nodiscard]] static FpsPlayer* FindPlayerPart(Engine& engine);
-    // The player's controller, on the player object itself.
-    [[nodiscard]] static PlayerController& Controller(Engine& engine);
-
-    // --- the enemies ---
-    // The enemies of the level being played, alive or dead, in tree order: every EnemyNpc of the
-    // active scene whose object's parent is active in the hierarchy. Dead enemies are
-    // deactivated but stay under their active "LevelEnemy" parent, so an enemy keeps its index
-    // for the whole level, while the enemies of the inactive levels are left out. The pointers
-    // are for the current call only.
-    [[nodiscard]] static std::vector<EnemyNpc*> LevelEnemies(Engine& engine);
-
-    // --- the console's operations ---
-    // Enemy `index` of LevelEnemies dies, reported exactly as if shot: NPCDie(body, distance,
-    // killBy). killBy may be null (no killer).
-    static void KillEnemy(Engine& engine, int index, const std::string& body, float distance, SceneNode* killBy);
-    // Damages the player (who dies at 0).
-    static void HurtPlayer(Engine& engine, float hitPoints);
-    [[nodiscard]] static float PlayerHitPoints(Engine& engine);
-    [[nodiscard]] static WeaponSlotState WeaponState(Engine& engine, int slot);
-    // Turns the view at once toward the middle of `body` (a body-part name; empty: the chest) of
-    // enemy `index`.
-    static void AimAtEnemy(Engine& engine, int index, const std::string& body);
-    [[nodiscard]] static std::vector<EnemyStatus> EnemyStatuses(Engine& engine);
-    [[nodiscard]] static PlayerStatus PlayerState(Engine& engine);
-    // The body-part names the level's enemies carry, in the first enemy's order.
-    [[nodiscard]] static std::vector<std::string> BodyPartNames(Engine& engine);
-    // Where a body part of an enemy sits in the world now; throws std::invalid_argument when
-    // the enemy has no part of that name.
-    [[nodiscard]] static Vec3 BodyPartCentre(const EnemyNpc& enemy, const std::string& body);
 
     // --- reports to the level ---
     // The first component of the active "GameController" object that hears the kit, or null.

@@ -4,18 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/CombatTypes.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneFileSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/AudioSource.h"
 #include "platform/kit/BodyPart.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsCamera.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/kit/FpsWeapons.h"
 #include "platform/kit/KitTypes.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "support/ScratchDir.h"
 
@@ -31,6 +33,7 @@ protected:
         std::filesystem::create_directories(dir_ / "scenes");
         std::ofstream(dir_ / "build.json") << R"({"scenes": ["Level"]})";
         platform::RegisterKitTypes(registry_);
+        platform::RegisterCombatTypes(registry_);
     }
 
     // The kit's player with 11 weapon slots; `weapon2` and `enemy` are the fields of the
@@ -97,7 +100,7 @@ TEST_F(KitTypesTest, ASceneFileSetsUpThePlayerWeaponsAndEnemies) {
              "hearingRange": 20, "reactionTime": 0.4, "accuracy": 0.7, "damage": 9, "fireInterval": 0.8,
              "attackRange": 30, "meleeRange": 2, "meleeDamage": 5, "meleeInterval": 2, "coverHealth": 0.3,
              "coverSeconds": 4, "patrol": [[1, 0, 2], [3, 0, 4]]})");
-    platform::FpsWeapons& weapons = platform::FpsRig::Weapons(engine_);
+    platform::FpsWeapons& weapons = platform::Combatants::Weapons(engine_);
     ASSERT_EQ(weapons.SlotCount(), 11);
     const platform::WeaponBehavior& ak = weapons.WeaponAt(2);
     EXPECT_EQ(ak.Node().Name(), "W2");
@@ -116,7 +119,7 @@ TEST_F(KitTypesTest, ASceneFileSetsUpThePlayerWeaponsAndEnemies) {
     EXPECT_EQ(weapons.firstWeapon, 2);
     EXPECT_FLOAT_EQ(platform::FpsRig::Camera(engine_).sensitivity, 9.0f);
 
-    const platform::FpsPlayer& player = platform::FpsRig::PlayerPart(engine_);
+    const platform::FpsPlayer& player = platform::Combatants::PlayerPart(engine_);
     EXPECT_FLOAT_EQ(player.hitPoints, 90.0f);
     EXPECT_FLOAT_EQ(player.maximumHitPoints, 150.0f);
     EXPECT_EQ(player.painFadeObj.Get(), engine_.FindByPath("/HUD/Pain"));
@@ -128,7 +131,7 @@ TEST_F(KitTypesTest, ASceneFileSetsUpThePlayerWeaponsAndEnemies) {
     EXPECT_TRUE(sound->loop);
     EXPECT_TRUE(sound->enabled);
 
-    const auto enemies = platform::FpsRig::LevelEnemies(engine_);
+    const auto enemies = platform::Combatants::LevelEnemies(engine_);
     ASSERT_EQ(enemies.size(), 1u);
     const platform::EnemyNpc& enemy = *enemies[0];
     EXPECT_FLOAT_EQ(enemy.hitPoints, 150.0f);

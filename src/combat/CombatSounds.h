@@ -1,8 +1,8 @@
 #pragma once
 
+#include "combat/weapons/WeaponBehavior.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "platform/sound/SoundClip.h"
 
 namespace platform {

@@ -1,9 +1,9 @@
-#include "platform/kit/FpsWeapons.h"
+#include "combat/weapons/FpsWeapons.h"
 
 #include <stdexcept>
 
+#include "combat/weapons/WeaponBehavior.h"
 #include "platform/engine/SceneNode.h"
-#include "platform/kit/WeaponBehavior.h"
 
 namespace platform {
 

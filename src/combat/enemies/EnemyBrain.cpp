@@ -1,4 +1,4 @@
-#include "platform/kit/EnemyBrain.h"
+#include "combat/enemies/EnemyBrain.h"
 
 #include <stdexcept>
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "combat/Arena.h"
+#include "combat/enemies/EnemyBrain.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
-#include "platform/kit/Arena.h"
-#include "platform/kit/EnemyBrain.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/kit/Arena.h"
+#include "combat/Arena.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 
 #include <fmt/format.h>
 
+#include "combat/enemies/EnemyNpc.h"
 #include "platform/content/SceneCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/kit/ArenaSolid.h"
 #include "platform/kit/BodyPart.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/kit/KitGeometry.h"
 #include "platform/world/ArenaLayout.h"
 #include "platform/world/ArenaWorld.h"

@@ -2,16 +2,17 @@
 #include <stdexcept>
 
 #include "KitScene.h"
+#include "combat/Combatants.h"
 
 namespace kittest {
 namespace {
 
-using platform::FpsRig;
+using platform::Combatants;
 
 TEST_F(KitTest, DamageShowsTheOverlayForAShortRealTimeFade) {
     kit.RunFrames(1);
-    FpsRig::HurtPlayer(kit.engine, 30.0f);
-    EXPECT_FLOAT_EQ(FpsRig::PlayerHitPoints(kit.engine), 70.0f);
+    Combatants::HurtPlayer(kit.engine, 30.0f);
+    EXPECT_FLOAT_EQ(Combatants::PlayerHitPoints(kit.engine), 70.0f);
     EXPECT_TRUE(kit.painFade->ActiveSelf());
 
     // Real time: the overlay fades while the clock stands still.
@@ -25,23 +26,23 @@ TEST_F(KitTest, DamageShowsTheOverlayForAShortRealTimeFade) {
 
 TEST_F(KitTest, ThePlayerDiesOnceAtZeroAndTheLevelHearsItOnce) {
     kit.RunFrames(1);
-    FpsRig::HurtPlayer(kit.engine, 60.0f);
+    Combatants::HurtPlayer(kit.engine, 60.0f);
     EXPECT_FALSE(kit.playerPart->IsDead());
     EXPECT_EQ(kit.events->levelFailed, 0);
 
-    FpsRig::HurtPlayer(kit.engine, 55.0f);
+    Combatants::HurtPlayer(kit.engine, 55.0f);
     EXPECT_TRUE(kit.playerPart->IsDead());
     EXPECT_FLOAT_EQ(kit.playerPart->hitPoints, 0.0f);
     EXPECT_EQ(kit.events->levelFailed, 1);
 
-    FpsRig::HurtPlayer(kit.engine, 10.0f);
+    Combatants::HurtPlayer(kit.engine, 10.0f);
     kit.playerPart->HealPlayer(80.0f);  // the dead stay dead
     EXPECT_FLOAT_EQ(kit.playerPart->hitPoints, 0.0f);
     EXPECT_EQ(kit.events->levelFailed, 1);
 }
 
 TEST_F(KitTest, DamageOfExactlyTheHitPointsKills) {
-    FpsRig::HurtPlayer(kit.engine, 100.0f);
+    Combatants::HurtPlayer(kit.engine, 100.0f);
     EXPECT_TRUE(kit.playerPart->IsDead());
     EXPECT_EQ(kit.events->levelFailed, 1);
 }
@@ -49,7 +50,7 @@ TEST_F(KitTest, DamageOfExactlyTheHitPointsKills) {
 TEST_F(KitTest, HurtPlayerRefusesABadAmountAndApplyDamageIgnoresIt) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (float bad : {-5.0f, nan, std::numeric_limits<float>::infinity()}) {
-        EXPECT_THROW(FpsRig::HurtPlayer(kit.engine, bad), std::invalid_argument);
+        EXPECT_THROW(Combatants::HurtPlayer(kit.engine, bad), std::invalid_argument);
         kit.playerPart->ApplyDamage(bad);
     }
     kit.playerPart->ApplyDamage(0.0f);

@@ -1,4 +1,4 @@
-#include "platform/kit/WeaponBehavior.h"
+#include "combat/weapons/WeaponBehavior.h"
 
 #include <algorithm>
 #include <cstdint>

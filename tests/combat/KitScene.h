@@ -7,18 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/Arena.h"
+#include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/Arena.h"
 #include "platform/kit/ArenaSolid.h"
 #include "platform/kit/BodyPart.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsCamera.h"
-#include "platform/kit/FpsPlayer.h"
-#include "platform/kit/FpsRig.h"
 #include "platform/kit/FpsRigEvents.h"
-#include "platform/kit/FpsWeapons.h"
-#include "platform/kit/PlayerController.h"
-#include "platform/kit/WeaponBehavior.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/sound/SoundPlayer.h"
 
@@ -143,7 +143,7 @@ public:
     }
     // Turns the player's view at `part` of `enemy` and fires one round this frame.
     void ShootAt(platform::EnemyNpc& enemy, const std::string& part) {
-        controller->AimAt(platform::FpsRig::BodyPartCentre(enemy, part));
+        controller->AimAt(platform::Combatants::BodyPartCentre(enemy, part));
         controller->FireOnce();
         RunFrames(1);
     }
@@ -172,7 +172,7 @@ public:
     }
     void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
     std::vector<std::string> DrainLog() { return engine.GetLog().Drain(); }
-    [[nodiscard]] std::vector<platform::EnemyNpc*> Enemies() { return platform::FpsRig::LevelEnemies(engine); }
+    [[nodiscard]] std::vector<platform::EnemyNpc*> Enemies() { return platform::Combatants::LevelEnemies(engine); }
 
     platform::MemoryPrefsStore prefs;
     platform::SoundPlayer sound;

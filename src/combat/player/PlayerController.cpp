@@ -1,21 +1,21 @@
-#include "platform/kit/PlayerController.h"
+#include "combat/player/PlayerController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "combat/Arena.h"
+#include "combat/CombatSounds.h"
+#include "combat/enemies/EnemyNpc.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/weapons/FpsWeapons.h"
+#include "combat/weapons/WeaponBehavior.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/Arena.h"
 #include "platform/kit/AudioSource.h"
 #include "platform/kit/BodyPart.h"
-#include "platform/kit/CombatSounds.h"
-#include "platform/kit/EnemyNpc.h"
 #include "platform/kit/FpsCamera.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/kit/FpsWeapons.h"
 #include "platform/kit/KitGeometry.h"
-#include "platform/kit/WeaponBehavior.h"
 
 namespace platform {
 

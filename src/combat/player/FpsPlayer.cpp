@@ -1,10 +1,10 @@
-#include "platform/kit/FpsPlayer.h"
+#include "combat/player/FpsPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "combat/CombatSounds.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/CombatSounds.h"
 #include "platform/kit/FpsRig.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "KitScene.h"
-#include "platform/kit/CombatSounds.h"
+#include "combat/CombatSounds.h"
 
 namespace kittest {
 namespace {

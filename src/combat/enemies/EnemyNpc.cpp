@@ -1,16 +1,16 @@
-#include "platform/kit/EnemyNpc.h"
+#include "combat/enemies/EnemyNpc.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "combat/Arena.h"
+#include "combat/CombatSounds.h"
+#include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/Arena.h"
 #include "platform/kit/BodyPart.h"
-#include "platform/kit/CombatSounds.h"
-#include "platform/kit/FpsPlayer.h"
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/KitGeometry.h"
-#include "platform/kit/PlayerController.h"
 
 namespace platform {
 

@@ -1,10 +1,13 @@
 #include <stdexcept>
 
 #include "KitScene.h"
+#include "combat/Combatants.h"
+#include "platform/kit/FpsRig.h"
 
 namespace kittest {
 namespace {
 
+using platform::Combatants;
 using platform::FpsRig;
 
 TEST(FpsRigReportTest, WithoutAListeningGameControllerEachReportLogsOneLine) {
@@ -14,15 +17,15 @@ TEST(FpsRigReportTest, WithoutAListeningGameControllerEachReportLogsOneLine) {
         scene.RunFrames(1);
         scene.DrainLog();
 
-        FpsRig::KillEnemy(scene.engine, 0, "Chest", 2.0f, scene.player);
+        Combatants::KillEnemy(scene.engine, 0, "Chest", 2.0f, scene.player);
         EXPECT_EQ(scene.DrainLog(),
                   std::vector<std::string>{"FpsRig: NPCDie not delivered: no active \"GameController\" object with a "
                                            "component that hears the kit"});
         EXPECT_FALSE(scene.enemy0->alive);
         EXPECT_FALSE(scene.enemy0->Node().ActiveSelf());
 
-        FpsRig::HurtPlayer(scene.engine, 500.0f);
-        FpsRig::HurtPlayer(scene.engine, 500.0f);
+        Combatants::HurtPlayer(scene.engine, 500.0f);
+        Combatants::HurtPlayer(scene.engine, 500.0f);
         const auto lines = scene.DrainLog();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("FpsRig: LevelFaild not delivered", 0), 0u);
@@ -32,22 +35,22 @@ TEST(FpsRigReportTest, WithoutAListeningGameControllerEachReportLogsOneLine) {
 TEST(FpsRigReportTest, AnInactiveGameControllerHearsNothing) {
     KitScene scene;
     scene.engine.Find("GameController")->SetActive(false);
-    FpsRig::KillEnemy(scene.engine, 0, "Chest", 2.0f, nullptr);
+    Combatants::KillEnemy(scene.engine, 0, "Chest", 2.0f, nullptr);
     EXPECT_TRUE(scene.events->deaths.empty());
     EXPECT_EQ(scene.DrainLog().size(), 1u);
 }
 
 TEST_F(KitTest, WeaponStateGivesOwnershipSpareAndClip) {
-    EXPECT_EQ(FpsRig::WeaponState(kit.engine, 2), (FpsRig::WeaponSlotState{true, 5, 3}));
-    EXPECT_EQ(FpsRig::WeaponState(kit.engine, 3), (FpsRig::WeaponSlotState{false, 0, 0}));
-    EXPECT_EQ(FpsRig::WeaponState(kit.engine, 10), (FpsRig::WeaponSlotState{true, 2, 0}));
-    EXPECT_THROW((void)FpsRig::WeaponState(kit.engine, 11), std::out_of_range);
+    EXPECT_EQ(Combatants::WeaponState(kit.engine, 2), (Combatants::WeaponSlotState{true, 5, 3}));
+    EXPECT_EQ(Combatants::WeaponState(kit.engine, 3), (Combatants::WeaponSlotState{false, 0, 0}));
+    EXPECT_EQ(Combatants::WeaponState(kit.engine, 10), (Combatants::WeaponSlotState{true, 2, 0}));
+    EXPECT_THROW((void)Combatants::WeaponState(kit.engine, 11), std::out_of_range);
 }
 
 TEST_F(KitTest, ThePartsAreFoundUnderThePlayer) {
     EXPECT_EQ(&FpsRig::FindPlayer(kit.engine), kit.player);
-    EXPECT_EQ(&FpsRig::Weapons(kit.engine), kit.weapons);
-    EXPECT_EQ(&FpsRig::PlayerPart(kit.engine), kit.playerPart);
+    EXPECT_EQ(&Combatants::Weapons(kit.engine), kit.weapons);
+    EXPECT_EQ(&Combatants::PlayerPart(kit.engine), kit.playerPart);
     EXPECT_EQ(&FpsRig::Camera(kit.engine), kit.camera);
 }
 
@@ -62,10 +65,10 @@ TEST_F(KitTest, WithoutAPlayerTheOperationsFailWithAClearMessage) {
         return "no error";
     };
     const std::string noPlayer = "no active \"Player\" object in the scene";
-    EXPECT_EQ(messageOf([&] { (void)FpsRig::PlayerHitPoints(kit.engine); }), noPlayer);
-    EXPECT_EQ(messageOf([&] { FpsRig::HurtPlayer(kit.engine, 1.0f); }), noPlayer);
-    EXPECT_EQ(messageOf([&] { (void)FpsRig::WeaponState(kit.engine, 2); }), noPlayer);
-    EXPECT_EQ(FpsRig::FindPlayerPart(kit.engine), nullptr);
+    EXPECT_EQ(messageOf([&] { (void)Combatants::PlayerHitPoints(kit.engine); }), noPlayer);
+    EXPECT_EQ(messageOf([&] { Combatants::HurtPlayer(kit.engine, 1.0f); }), noPlayer);
+    EXPECT_EQ(messageOf([&] { (void)Combatants::WeaponState(kit.engine, 2); }), noPlayer);
+    EXPECT_EQ(Combatants::FindPlayerPart(kit.engine), nullptr);
 
     kit.player->SetActive(true);
     kit.player->FindChild("FPS Camera")->SetName("Camera");

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "KitScene.h"
+#include "combat/Combatants.h"
 
 namespace kittest {
 namespace {
@@ -56,7 +57,7 @@ TEST(EnemyKillTest, TheKillingShotIsReportedOnceWithItsPartDistanceAndThePlayer)
 
 TEST_F(KitTest, LevelEnemiesAreTheEnemiesUnderTheActiveLevelDeadOrAlive) {
     EXPECT_EQ(kit.Enemies(), (std::vector<platform::EnemyNpc*>{kit.enemy0, kit.enemy1}));
-    platform::FpsRig::KillEnemy(kit.engine, 0, "Chest", 1.0f, nullptr);
+    platform::Combatants::KillEnemy(kit.engine, 0, "Chest", 1.0f, nullptr);
     EXPECT_EQ(kit.Enemies(), (std::vector<platform::EnemyNpc*>{kit.enemy0, kit.enemy1}));
 
     kit.level1->SetActive(false);
@@ -70,18 +71,18 @@ TEST_F(KitTest, LevelEnemiesAreTheEnemiesUnderTheActiveLevelDeadOrAlive) {
 }
 
 TEST_F(KitTest, KillEnemyReportsTheDeathAsIfShotWithOrWithoutAKiller) {
-    platform::FpsRig::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
-    platform::FpsRig::KillEnemy(kit.engine, 0, "NeckHead", 40.0f, kit.player);
+    platform::Combatants::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
+    platform::Combatants::KillEnemy(kit.engine, 0, "NeckHead", 40.0f, kit.player);
     EXPECT_EQ(kit.events->deaths, (std::vector<Death>{{"Legs", 3.5f, nullptr}, {"NeckHead", 40.0f, kit.player}}));
     EXPECT_FALSE(kit.enemy0->Node().ActiveSelf());
     EXPECT_FALSE(kit.enemy1->Node().ActiveSelf());
 }
 
 TEST_F(KitTest, KillEnemyRefusesWhatTheLevelDoesNotHold) {
-    platform::FpsRig::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
+    platform::Combatants::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
     kit.events->deaths.clear();
     auto kill = [&](int index, float distance) {
-        platform::FpsRig::KillEnemy(kit.engine, index, "Chest", distance, nullptr);
+        platform::Combatants::KillEnemy(kit.engine, index, "Chest", distance, nullptr);
     };
     auto messageOf = [](auto&& call) -> std::string {
         try {
@@ -205,7 +206,7 @@ TEST_F(KitTest, ADeadEnemyDoesNothingMore) {
     FaceThePlayer(*kit.enemy0);
     kit.enemy0->attackRange = 20.0f;
     kit.enemy0->accuracy = 1.0f;
-    platform::FpsRig::KillEnemy(kit.engine, 0, "Chest", 1.0f, kit.player);
+    platform::Combatants::KillEnemy(kit.engine, 0, "Chest", 1.0f, kit.player);
     kit.enemy0->Node().SetActive(true);  // even if something turned its object back on
     kit.RunSeconds(3.0);
     EXPECT_FLOAT_EQ(kit.playerPart->hitPoints, 100.0f);

@@ -1,9 +1,9 @@
-#include "platform/kit/CombatSounds.h"
+#include "combat/CombatSounds.h"
 
 #include <optional>
 
+#include "combat/player/PlayerController.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/PlayerController.h"
 #include "platform/sound/SoundPlayer.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "KitScene.h"
+#include "combat/Combatants.h"
 #include "platform/kit/AudioSource.h"
 
 namespace kittest {
@@ -190,7 +191,7 @@ TEST_F(KitTest, EachGunsDataIsWhatItShootsWith) {
 
     // Held with automatic fire on: one round now, then one every 10 frames exactly.
     kit.RunFrames(10);
-    kit.controller->AimAt(platform::FpsRig::BodyPartCentre(*kit.enemy0, "Chest"));
+    kit.controller->AimAt(platform::Combatants::BodyPartCentre(*kit.enemy0, "Chest"));
     const int before = kit.controller->RoundsFired();
     platform::PlayerInput held;
     held.fire = true;

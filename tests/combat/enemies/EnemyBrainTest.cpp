@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/EnemyBrain.h"
+#include "combat/enemies/EnemyBrain.h"
 
 namespace kittest {
 namespace {

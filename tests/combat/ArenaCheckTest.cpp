@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/Arena.h"
+#include "combat/CombatTypes.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneFileSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/Arena.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "support/ScratchDir.h"
@@ -23,6 +24,7 @@ protected:
         std::filesystem::create_directories(dir_ / "scenes");
         std::ofstream(dir_ / "build.json") << R"({"scenes": ["Level"]})";
         platform::RegisterKitTypes(registry_);
+        platform::RegisterCombatTypes(registry_);
     }
 
     // One level on a 20 x 20 floor: the player's start at z -8, the enemies and extra solids
