@@ -25,7 +25,7 @@ void EnterFirstLevel(GameApp& app) {
     platform::Engine& engine = app.GetEngine();
     engine.Loader().LoadScene("Chapter1");
     engine.EndInput();
-    platform::FpsPlayer& player = platform::Combatants::PlayerPart(engine);
+    combat::FpsPlayer& player = combat::Combatants::PlayerPart(engine);
     player.maximumHitPoints = 1e9f;
     player.hitPoints = 1e9f;
 }
@@ -40,12 +40,12 @@ std::unique_ptr<GameApp> StartFight(const std::filesystem::path& content) {
     return app;
 }
 
-int Fighting(const std::vector<platform::EnemyNpc*>& enemies) {
+int Fighting(const std::vector<combat::EnemyNpc*>& enemies) {
     int fighting = 0;
-    for (const platform::EnemyNpc* enemy : enemies) {
-        const platform::EnemyState s = enemy->State();
-        fighting += s == platform::EnemyState::Chase || s == platform::EnemyState::Attack ||
-                    s == platform::EnemyState::Melee || s == platform::EnemyState::Cover;
+    for (const combat::EnemyNpc* enemy : enemies) {
+        const combat::EnemyState s = enemy->State();
+        fighting += s == combat::EnemyState::Chase || s == combat::EnemyState::Attack ||
+                    s == combat::EnemyState::Melee || s == combat::EnemyState::Cover;
     }
     return fighting;
 }

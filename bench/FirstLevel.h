@@ -11,8 +11,10 @@
 
 namespace platform {
 class Engine;
-class EnemyNpc;
 }  // namespace platform
+namespace combat {
+class EnemyNpc;
+}  // namespace combat
 
 namespace bench {
 
@@ -26,6 +28,6 @@ void EnterFirstLevel(GameApp& app);
 // The game started and in the first level, the fight warmed up, the countdown never ending.
 [[nodiscard]] std::unique_ptr<GameApp> StartFight(const std::filesystem::path& content);
 // The enemies chasing, shooting at, striking or taking cover from the player.
-[[nodiscard]] int Fighting(const std::vector<platform::EnemyNpc*>& enemies);
+[[nodiscard]] int Fighting(const std::vector<combat::EnemyNpc*>& enemies);
 
 }  // namespace bench

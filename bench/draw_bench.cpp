@@ -36,7 +36,7 @@ void BM_DrawnLevelFrame50Enemies(benchmark::State& state) {
     auto device = GlDevice::Offscreen();
     auto app = bench::StartFight(testsupport::ContentWithCrowdedLevel(kEnemies, true));
     platform::Engine& engine = app->GetEngine();
-    if (platform::Combatants::LevelEnemies(engine).size() != static_cast<std::size_t>(kEnemies)) {
+    if (combat::Combatants::LevelEnemies(engine).size() != static_cast<std::size_t>(kEnemies)) {
         state.SkipWithError("the level does not hold the expected enemies");
         return;
     }

@@ -76,7 +76,7 @@ void BM_HeadlessLevel1Frame(benchmark::State& state) {
     platform::Engine& engine = app->GetEngine();
     AgainstBareLoop(state, engine, kLevelGoalNs);
     if (engine.Clock().TimeScale() != 1.0f) state.SkipWithError("the level stopped while it was timed");
-    const auto& enemies = platform::Combatants::LevelEnemies(engine);
+    const auto& enemies = combat::Combatants::LevelEnemies(engine);
     state.counters["enemies"] = static_cast<double>(enemies.size());
     state.counters["fighting"] = bench::Fighting(enemies);
     state.SetLabel("baseline: a plain loop of as many virtual calls; goal: 5 x 10^5 frames/s (x_goal <= 1)");

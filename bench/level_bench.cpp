@@ -36,7 +36,7 @@ void BM_LevelFrame50FightingEnemies(benchmark::State& state) {
     auto fighting = StartLevel(true);
     auto idle = StartLevel(false);
     platform::Engine& engine = fighting->GetEngine();
-    if (platform::Combatants::LevelEnemies(engine).size() != static_cast<std::size_t>(kEnemies)) {
+    if (combat::Combatants::LevelEnemies(engine).size() != static_cast<std::size_t>(kEnemies)) {
         state.SkipWithError("the level does not hold the expected enemies");
         return;
     }
@@ -56,7 +56,7 @@ void BM_LevelFrame50FightingEnemies(benchmark::State& state) {
     }
     const double median = bench::ReportMedians(state, "us", ours, theirs);
     state.counters["x_goal"] = median / kGoalMicroseconds;
-    state.counters["fighting"] = bench::Fighting(platform::Combatants::LevelEnemies(engine));
+    state.counters["fighting"] = bench::Fighting(combat::Combatants::LevelEnemies(engine));
     state.SetLabel("baseline: the same level, its enemies idle; goal: median 10 us");
 }
 

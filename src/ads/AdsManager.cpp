@@ -196,7 +196,7 @@ void AdsManager::AllRewardedAds_Success() {
     switch (currentRewardType) {
         case RewardType::HealthPack:
             // Outside a level (the video ended after its scene went) there is nobody to heal.
-            if (platform::FpsPlayer* player = platform::Combatants::FindPlayerPart(engine)) {
+            if (combat::FpsPlayer* player = combat::Combatants::FindPlayerPart(engine)) {
                 player->HealPlayer(kRewardedVideoHeal, false);
             } else {
                 engine.GetLog().Write("HealthPack reward: no player in the scene to heal");

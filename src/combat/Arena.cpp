@@ -17,7 +17,23 @@
 #include "platform/world/ArenaWorld.h"
 #include "platform/world/CharacterMover.h"
 
-namespace platform {
+namespace combat {
+
+using platform::ArenaSolid;
+using platform::BodyPart;
+using platform::Distance;
+using platform::DistanceXZ;
+using platform::Dot;
+using platform::Engine;
+using platform::Normalized;
+using platform::Quoted;
+using platform::Radians;
+using platform::SceneCheck;
+using platform::SceneNode;
+using platform::TurnedOffset;
+using platform::Vec3;
+using platform::WorldPosition;
+namespace world = platform::world;
 
 namespace {
 
@@ -402,4 +418,4 @@ void Arena::MakeNoise(const Vec3& position, float radius) {
     noises_[noiseSerial_ % kNoiseCapacity] = {noiseSerial_, position, radius};
 }
 
-}  // namespace platform
+}  // namespace combat

@@ -15,9 +15,7 @@
 #include "platform/world/BodyId.h"
 
 namespace platform {
-
 class ArenaSolid;
-class EnemyNpc;
 class Engine;
 class SceneCheck;
 class SceneNode;
@@ -25,6 +23,11 @@ namespace world {
 class ArenaWorld;
 struct Solid;
 }  // namespace world
+}  // namespace platform
+
+namespace combat {
+
+class EnemyNpc;
 
 // The world of one level, on the level's root object (a child of "AllLevels"): its static
 // geometry (every ArenaSolid under it), the collision world the shots, sight and grenades are
@@ -36,7 +39,7 @@ struct Solid;
 //
 // The arena is built from its solids the first time it is needed; a scene file's arenas are
 // built and checked when the file loads (ArenaCheck), so a level starts without the wait.
-class Arena : public Component {
+class Arena : public platform::Component {
 public:
     // Path searches allowed per frame across all enemies: a search is the costly part of an
     // enemy's frame, and a wait of a frame or two for a new path goes unnoticed.
@@ -50,17 +53,17 @@ public:
         EnemyNpc* enemy = nullptr;  // null: the round met the arena's geometry (for this call only)
         std::string_view part;      // the enemy's body part (the arena keeps the text)
         float distance = 0.0f;      // from the start of the ray
-        Vec3 point;
-        Vec3 normal;
+        platform::Vec3 point;
+        platform::Vec3 normal;
     };
     struct Noise {
         std::uint64_t serial = 0;
-        Vec3 position;
+        platform::Vec3 position;
         float radius = 0.0f;
     };
     // Where the player's capsule stands and how it falls.
     struct Walker {
-        Vec3 feet;
+        platform::Vec3 feet;
         bool grounded = true;
         float verticalSpeed = 0.0f;
         float radius = 0.35f;
@@ -73,21 +76,21 @@ public:
     ~Arena() override;
 
     // The registered arena of the level being played, or null.
-    [[nodiscard]] static Arena* Active(const Engine& engine);
+    [[nodiscard]] static Arena* Active(const platform::Engine& engine);
     // The arena of the level that holds `node` (an ancestor's), else the active one.
-    [[nodiscard]] static Arena* Of(const SceneNode& node);
+    [[nodiscard]] static Arena* Of(const platform::SceneNode& node);
 
     // The solid pieces under `levelRoot` in tree order, inactive objects and what is under them
     // left out; and the same as the world's solids, in world coordinates, in the same order (so
     // piece i is what solid i is made of: its material, say).
-    [[nodiscard]] static std::vector<const ArenaSolid*> CollectPieces(const SceneNode& levelRoot);
-    [[nodiscard]] static std::vector<world::Solid> CollectSolids(const SceneNode& levelRoot);
+    [[nodiscard]] static std::vector<const platform::ArenaSolid*> CollectPieces(const platform::SceneNode& levelRoot);
+    [[nodiscard]] static std::vector<platform::world::Solid> CollectSolids(const platform::SceneNode& levelRoot);
     // Hands in a world built elsewhere (the scene-file check builds each level's once).
-    void Adopt(std::shared_ptr<world::ArenaWorld> built);
+    void Adopt(std::shared_ptr<platform::world::ArenaWorld> built);
     // The scene file's check of a level's arena: its world builds, the player's start and every
     // enemy spawn stand in the open and apart, and every enemy (and each point of its route)
     // can be walked to from the player's start. Keeps the built world for the level's start.
-    static void CheckLevel(Arena& arena, const SceneCheck& at);
+    static void CheckLevel(Arena& arena, const platform::SceneCheck& at);
 
     // The level's player start: a child of the level's root.
     static constexpr const char* kPlayerStartName = "PlayerPosition";
@@ -98,45 +101,49 @@ public:
     static constexpr float kSpawnHeight = 1.8f;
     // The world, built now from the solids if it was not yet. Throws std::runtime_error when the
     // solids make no walkable arena.
-    [[nodiscard]] world::ArenaWorld& World();
+    [[nodiscard]] platform::world::ArenaWorld& World();
 
     // --- questions of the fight ---
     // The first thing a ray from `from` along the unit `direction` meets within `range` (0: no
     // limit): the arena's geometry or a living enemy's body part.
-    [[nodiscard]] std::optional<ShotHit> CastShot(const Vec3& from, const Vec3& direction, float range);
+    [[nodiscard]] std::optional<ShotHit> CastShot(const platform::Vec3& from, const platform::Vec3& direction,
+                                                  float range);
     // No geometry between the two points.
-    [[nodiscard]] bool LineClear(const Vec3& from, const Vec3& to);
+    [[nodiscard]] bool LineClear(const platform::Vec3& from, const platform::Vec3& to);
     // A sphere of `radius` moved from `from` to `to` against the geometry: the first contact.
-    [[nodiscard]] std::optional<ShotHit> SweepSphere(const Vec3& from, const Vec3& to, float radius);
+    [[nodiscard]] std::optional<ShotHit> SweepSphere(const platform::Vec3& from, const platform::Vec3& to,
+                                                     float radius);
     // Walks the capsule by `delta` on the ground plane over `deltaTime` seconds: walls stop and
     // slide it, it climbs steps and ramps and falls off edges.
-    void Walk(Walker& walker, const Vec3& delta, float deltaTime);
+    void Walk(Walker& walker, const platform::Vec3& delta, float deltaTime);
     // A blast of `damage` at its centre, falling to 0 at `radius`, on every living enemy whose
     // chest it reaches in the open (a wall between shields it). Each hit is reported as from
     // `attacker`, standing at `attackerEye`.
-    void Blast(const Vec3& centre, float radius, float damage, SceneNode* attacker, const Vec3& attackerEye);
+    void Blast(const platform::Vec3& centre, float radius, float damage, platform::SceneNode* attacker,
+               const platform::Vec3& attackerEye);
 
     // --- the enemies ---
     // Puts the enemy's body parts into the collision world; returns its slot.
     int AddEnemy(EnemyNpc& enemy);
     // Moves the enemy's body parts with it (cheap: the collision world catches up when a round
     // is next cast).
-    void PoseEnemy(int slot, const Vec3& feet, float yawDegrees);
+    void PoseEnemy(int slot, const platform::Vec3& feet, float yawDegrees);
     // A dead enemy's parts take no more rounds.
     void RetireEnemy(int slot);
     // The walkable point nearest `point`, if one lies close.
-    [[nodiscard]] std::optional<Vec3> OnMesh(const Vec3& point);
+    [[nodiscard]] std::optional<platform::Vec3> OnMesh(const platform::Vec3& point);
     // A path's corners from `from` to `to` into `corners`; returns how many, 0 when no path.
     // Returns nullopt, doing nothing, when this frame's searches are used up: ask again next
     // frame. `complete` tells whether the path reaches `to` (else it ends as near as it can).
-    [[nodiscard]] std::optional<std::size_t> PlanPath(const Vec3& from, const Vec3& to, std::span<Vec3> corners,
-                                                      bool& complete);
+    [[nodiscard]] std::optional<std::size_t> PlanPath(const platform::Vec3& from, const platform::Vec3& to,
+                                                      std::span<platform::Vec3> corners, bool& complete);
     // A spot behind cover within `maxDistance` of `from` whose line to `threatEye` is blocked,
     // the nearest such; nullopt when none.
-    [[nodiscard]] std::optional<Vec3> FindCover(const Vec3& from, const Vec3& threatEye, float maxDistance);
+    [[nodiscard]] std::optional<platform::Vec3> FindCover(const platform::Vec3& from, const platform::Vec3& threatEye,
+                                                          float maxDistance);
 
     // --- noises ---
-    void MakeNoise(const Vec3& position, float radius);
+    void MakeNoise(const platform::Vec3& position, float radius);
     // The noises made after serial `after`, oldest first, at most kNoiseCapacity.
     template <class F>
     void ForEachNoiseAfter(std::uint64_t after, F&& visit) const {
@@ -153,19 +160,19 @@ protected:
 
 private:
     struct EnemySlot {
-        Ref<EnemyNpc> enemy;
-        std::vector<world::BodyId> bodies;  // collision bodies, one per body part
-        std::vector<std::string> parts;   // their names
-        std::vector<Vec3> offsets;        // part centres relative to the feet, unturned
-        Vec3 feet;
+        platform::Ref<EnemyNpc> enemy;
+        std::vector<platform::world::BodyId> bodies;  // collision bodies, one per body part
+        std::vector<std::string> parts;               // their names
+        std::vector<platform::Vec3> offsets;          // part centres relative to the feet, unturned
+        platform::Vec3 feet;
         float yaw = 0.0f;
     };
 
-    std::shared_ptr<world::ArenaWorld> world_;
+    std::shared_ptr<platform::world::ArenaWorld> world_;
     std::vector<EnemySlot> enemies_;
     std::array<Noise, kNoiseCapacity> noises_{};
     std::uint64_t noiseSerial_ = 0;
     int pathSearchesLeft_ = kPathSearchesPerFrame;
 };
 
-}  // namespace platform
+}  // namespace combat

@@ -6,7 +6,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/sound/SoundPlayer.h"
 
-namespace platform {
+namespace combat {
+
+using platform::SceneNode;
+using platform::SoundClip;
+using platform::SoundPlayer;
+using platform::SoundPosition;
+using platform::Vec3;
 
 const SoundClip& CombatSounds::ShotOf(WeaponBehavior::WeaponClass weaponClass) const {
     using Class = WeaponBehavior::WeaponClass;
@@ -50,4 +56,4 @@ void CombatSounds::OnUpdate(float) {
     player->SetListener({eye.x, eye.y, eye.z}, controller->ViewYaw());
 }
 
-}  // namespace platform
+}  // namespace combat

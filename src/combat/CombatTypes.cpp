@@ -13,7 +13,15 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/kit/KitFields.h"
 
-namespace platform {
+namespace combat {
+
+using platform::Angle;
+using platform::CheckedFieldInfo;
+using platform::ComponentRegistry;
+using platform::NotNegative;
+using platform::Positive;
+using platform::Ref;
+using platform::Share;
 
 void RegisterCombatTypes(ComponentRegistry& registry) {
     registry.Component<FpsPlayer>("FpsPlayer")
@@ -115,4 +123,4 @@ void RegisterCombatTypes(ComponentRegistry& registry) {
         .CustomField(Share("volume", &CombatSounds::volume));
 }
 
-}  // namespace platform
+}  // namespace combat

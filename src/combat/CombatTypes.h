@@ -1,8 +1,10 @@
 #pragma once
 
 namespace platform {
-
 class ComponentRegistry;
+}  // namespace platform
+
+namespace combat {
 
 // Registers the fight's components for scene files, with their designer fields (the kit's
 // types, which some of them refer to, are registered first: platform::RegisterKitTypes):
@@ -22,6 +24,6 @@ class ComponentRegistry;
 //                     coverSeconds, patrol}
 //   Arena            {} and the check of its level when the scene file loads
 //   CombatSounds     {the clips of the fight, volume (0..1)}
-void RegisterCombatTypes(ComponentRegistry& registry);
+void RegisterCombatTypes(platform::ComponentRegistry& registry);
 
-}  // namespace platform
+}  // namespace combat

@@ -15,7 +15,18 @@
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/KitGeometry.h"
 
-namespace platform {
+namespace combat {
+
+using platform::BodyPart;
+using platform::Distance;
+using platform::Engine;
+using platform::FormatFloat;
+using platform::FpsRig;
+using platform::Quoted;
+using platform::Scene;
+using platform::SceneNode;
+using platform::TurnedOffset;
+using platform::Vec3;
 
 namespace {
 
@@ -162,4 +173,4 @@ Combatants::WeaponSlotState Combatants::WeaponState(Engine& engine, int slot) {
     return {weapon.haveWeapon, weapon.ammo, weapon.bulletsLeft};
 }
 
-}  // namespace platform
+}  // namespace combat

@@ -11,12 +11,14 @@
 
 namespace platform {
 class FpsCamera;
-class FpsPlayer;
-class FpsWeapons;
 class SceneNode;
 class UiImage;
 class UiText;
 }  // namespace platform
+namespace combat {
+class FpsPlayer;
+class FpsWeapons;
+}  // namespace combat
 
 namespace Level {
 struct LevelInformation;
@@ -153,9 +155,9 @@ private:
     // The record of the level being played; throws std::out_of_range outside the catalogue.
     [[nodiscard]] const Level::LevelInformation& LevelRecord() const;
     // The kit's parts under Player; each throws std::runtime_error naming what is missing.
-    [[nodiscard]] platform::FpsWeapons& Weapons() const;
+    [[nodiscard]] combat::FpsWeapons& Weapons() const;
     [[nodiscard]] platform::FpsCamera& Camera() const;
-    [[nodiscard]] platform::FpsPlayer& PlayerPart() const;
+    [[nodiscard]] combat::FpsPlayer& PlayerPart() const;
     // The game's singletons the level calls; the first two log and return null when absent,
     // the economy is required and throws.
     [[nodiscard]] AudioClipFiles* Audio();

@@ -47,15 +47,15 @@ void GameController::OnUpdate(float deltaTime) {
     ShowText(levelText1, line);
     ShowText(levelText, line);
 
-    const platform::FpsWeapons& weapons = Weapons();
+    const combat::FpsWeapons& weapons = Weapons();
     line.clear();
-    AppendInt(line, weapons.WeaponAt(platform::FpsWeapons::kGrenadeSlot).ammo);
+    AppendInt(line, weapons.WeaponAt(combat::FpsWeapons::kGrenadeSlot).ammo);
     line += " / ";
     AppendInt(line, kGrenadeCounterLimit);
     ShowText(TotalGrenadeCountText, line);
     // With the grenade in hand the gun counter keeps showing the gun last held.
-    if (weapons.currentWeapon != platform::FpsWeapons::kGrenadeSlot) {
-        if (const platform::WeaponBehavior* inHand = weapons.CurrentWeaponBehavior()) {
+    if (weapons.currentWeapon != combat::FpsWeapons::kGrenadeSlot) {
+        if (const combat::WeaponBehavior* inHand = weapons.CurrentWeaponBehavior()) {
             line.clear();
             AppendInt(line, inHand->bulletsLeft);
             line += " / ";

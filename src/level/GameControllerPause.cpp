@@ -31,7 +31,7 @@ void GameController::ResumeGame() {
 void GameController::HealthButtonClicked() {
     if (AudioClipFiles* audio = Audio()) audio->PlayUIButtonSound();
     GameEconomy& economy = Economy();
-    platform::FpsPlayer& player = PlayerPart();
+    combat::FpsPlayer& player = PlayerPart();
     if (!economy.CheckRequiredHealth(1) && !(player.hitPoints < kLowHealth)) return;
 
     platform::Log& log = GetEngine().GetLog();

@@ -59,12 +59,12 @@ T& PartOfPlayer(const platform::Ref<platform::SceneNode>& player, const char* ch
     return *part;
 }
 
-void Arm(platform::WeaponBehavior& weapon, int spareAmmunition) {
+void Arm(combat::WeaponBehavior& weapon, int spareAmmunition) {
     weapon.haveWeapon = true;
     weapon.ammo = spareAmmunition;
 }
 
-std::int64_t RoundsHeld(const platform::WeaponBehavior& weapon) {
+std::int64_t RoundsHeld(const combat::WeaponBehavior& weapon) {
     return std::int64_t{weapon.ammo} + weapon.bulletsLeft;
 }
 
@@ -97,19 +97,19 @@ void GameController::OnCreate() {
     Player->localScale = start.localScale;
 
     const Level::LevelInformation& record = LevelRecord();
-    platform::FpsWeapons& weapons = Weapons();
+    combat::FpsWeapons& weapons = Weapons();
     const int primary = prefs.GetInt(StaticKey::GearPrimaryWeapon, kDefaultPrimarySlot);
     Arm(weapons.WeaponAt(primary), record.PrimaryWeaponAmo);
     const int secondary = prefs.GetInt(StaticKey::GearSecondaryWeapon, kDefaultSecondarySlot);
     if (secondary != kNoSecondaryGun) Arm(weapons.WeaponAt(secondary), record.SecondaryWeaponAmo);
     // GrenadeAmo only switches grenades on; their count is the player's own stock.
     if (record.GrenadeAmo != 0) {
-        Arm(weapons.WeaponAt(platform::FpsWeapons::kGrenadeSlot), prefs.GetInt(StaticKey::Grenade, 0));
+        Arm(weapons.WeaponAt(combat::FpsWeapons::kGrenadeSlot), prefs.GetInt(StaticKey::Grenade, 0));
     }
     weapons.firstWeapon = primary;
 
     Camera().sensitivity = prefs.GetFloat(StaticKey::AIMSensitivity, kDefaultAimSensitivity) * kAimSensitivityScale;
-    if (auto* controller = Player->GetComponent<platform::PlayerController>()) {
+    if (auto* controller = Player->GetComponent<combat::PlayerController>()) {
         controller->automaticFire = prefs.GetInt(StaticKey::AutoFireOnOff, StaticKey::SettingFirstRunValue) != 0;
         controller->primarySlot = primary;
         controller->secondarySlot = secondary;
@@ -179,7 +179,7 @@ void GameController::OnStart() {
 
 float GameController::PlayerBulletsCounts() const {
     const platform::PrefsStore& prefs = GetEngine().Prefs();
-    const platform::FpsWeapons& weapons = Weapons();
+    const combat::FpsWeapons& weapons = Weapons();
     std::int64_t rounds = RoundsHeld(weapons.WeaponAt(prefs.GetInt(StaticKey::GearPrimaryWeapon, kDefaultPrimarySlot)));
     const int secondary = prefs.GetInt(StaticKey::GearSecondaryWeapon, kDefaultSecondarySlot);
     if (secondary != kNoSecondaryGun) rounds += RoundsHeld(weapons.WeaponAt(secondary));
@@ -187,7 +187,7 @@ float GameController::PlayerBulletsCounts() const {
 }
 
 void GameController::PlayerUiDisable() {
-    const platform::FpsPlayer& part = PlayerPart();
+    const combat::FpsPlayer& part = PlayerPart();
     SetShown(part.painFadeObj, false);
     SetShown(part.crosshairObj, false);
     SetShown(part.hitmarkerObj, false);
@@ -195,7 +195,7 @@ void GameController::PlayerUiDisable() {
 
 void GameController::PlayerUiEnaable() {
     // The damage overlay is the kit's: it fades it out on its own clock.
-    const platform::FpsPlayer& part = PlayerPart();
+    const combat::FpsPlayer& part = PlayerPart();
     SetShown(part.crosshairObj, true);
     SetShown(part.hitmarkerObj, true);
 }
@@ -209,16 +209,16 @@ const Level::LevelInformation& GameController::LevelRecord() const {
     return CheckedAt(story.allLevelInformation, lastLevelIndex, "level", "levels of the story");
 }
 
-platform::FpsWeapons& GameController::Weapons() const {
-    return PartOfPlayer<platform::FpsWeapons>(Player, platform::FpsRig::kWeaponsName, "FpsWeapons");
+combat::FpsWeapons& GameController::Weapons() const {
+    return PartOfPlayer<combat::FpsWeapons>(Player, platform::FpsRig::kWeaponsName, "FpsWeapons");
 }
 
 platform::FpsCamera& GameController::Camera() const {
     return PartOfPlayer<platform::FpsCamera>(Player, platform::FpsRig::kCameraName, "FpsCamera");
 }
 
-platform::FpsPlayer& GameController::PlayerPart() const {
-    return PartOfPlayer<platform::FpsPlayer>(Player, platform::FpsRig::kPlayerPartName, "FpsPlayer");
+combat::FpsPlayer& GameController::PlayerPart() const {
+    return PartOfPlayer<combat::FpsPlayer>(Player, platform::FpsRig::kPlayerPartName, "FpsPlayer");
 }
 
 AudioClipFiles* GameController::Audio() {

@@ -125,8 +125,8 @@ void Bot::Give(const std::string& line) {
 void Bot::BeginLevel() {
     platform::Engine& engine = app_.GetEngine();
     enemies_.clear();
-    for (platform::EnemyNpc* enemy : platform::Combatants::LevelEnemies(engine)) enemies_.emplace_back(enemy);
-    player_ = &platform::Combatants::Controller(engine);
+    for (combat::EnemyNpc* enemy : combat::Combatants::LevelEnemies(engine)) enemies_.emplace_back(enemy);
+    player_ = &combat::Combatants::Controller(engine);
     target_.Reset();
     path_.clear();
     pathIndex_ = 0;
@@ -148,7 +148,7 @@ void Bot::Hold(float forward, float strafe, bool fire) {
     heldFire_ = fire;
     // Straight to the controller, as the window does, rather than through a console line each
     // frame; a recording still gets it as its `kit hold`.
-    platform::PlayerController* player = player_.Get();
+    combat::PlayerController* player = player_.Get();
     if (player == nullptr) return;
     platform::PlayerInput input;
     input.forward = forward;
@@ -157,24 +157,24 @@ void Bot::Hold(float forward, float strafe, bool fire) {
     Recorder::Hand(app_.GetEngine(), *player, input);
 }
 
-bool Bot::InSight(const platform::PlayerController& player, const platform::EnemyNpc& enemy) {
-    const Vec3 chest = enemy.Feet() + Vec3{0.0f, platform::EnemyNpc::kChestHeight, 0.0f};
+bool Bot::InSight(const combat::PlayerController& player, const combat::EnemyNpc& enemy) {
+    const Vec3 chest = enemy.Feet() + Vec3{0.0f, combat::EnemyNpc::kChestHeight, 0.0f};
     if (platform::Distance(player.Eye(), chest) > kSightRange) return false;
-    platform::Arena* arena = platform::Arena::Active(app_.GetEngine());
+    combat::Arena* arena = combat::Arena::Active(app_.GetEngine());
     return arena == nullptr || arena->LineClear(player.Eye(), chest);
 }
 
-platform::EnemyNpc* Bot::PickTarget(const platform::PlayerController& player) {
-    platform::EnemyNpc* current = target_.Get();
+combat::EnemyNpc* Bot::PickTarget(const combat::PlayerController& player) {
+    combat::EnemyNpc* current = target_.Get();
     if (current != nullptr && !current->alive) current = nullptr;
     if (Now() < nextLook_) return current;
     nextLook_ = Now() + kLookInterval;
     // The one it fights stays its target while in sight; else the nearest enemy in sight.
     if (current != nullptr && InSight(player, *current)) return current;
-    platform::EnemyNpc* best = nullptr;
+    combat::EnemyNpc* best = nullptr;
     float bestDistance = 0.0f;
     for (const auto& ref : enemies_) {
-        platform::EnemyNpc* enemy = ref.Get();
+        combat::EnemyNpc* enemy = ref.Get();
         if (enemy == nullptr || !enemy->alive) continue;
         const float d = platform::Distance(player.Feet(), enemy->Feet());
         if (best != nullptr && d >= bestDistance) continue;
@@ -185,7 +185,7 @@ platform::EnemyNpc* Bot::PickTarget(const platform::PlayerController& player) {
     return best;
 }
 
-void Bot::TurnToward(platform::PlayerController& player, const Vec3& point, double error) {
+void Bot::TurnToward(combat::PlayerController& player, const Vec3& point, double error) {
     const Vec3 toward = point - player.Eye();
     if (platform::Length(toward) <= 0.0f) return;
     const double wantYaw = platform::YawOf(toward) + errorYaw_ * error;
@@ -205,8 +205,8 @@ void Bot::TurnToward(platform::PlayerController& player, const Vec3& point, doub
     player.LookAt(yawDegrees, pitchDegrees);
 }
 
-void Bot::CountShots(const platform::PlayerController& player) {
-    const platform::PlayerController::ShotReport& shot = player.LastShot();
+void Bot::CountShots(const combat::PlayerController& player) {
+    const combat::PlayerController::ShotReport& shot = player.LastShot();
     if (shot.serial != lastShot_) {
         lastShot_ = shot.serial;
         if (shot.hitEnemy) ++hits_;
@@ -214,15 +214,15 @@ void Bot::CountShots(const platform::PlayerController& player) {
     rounds_ = player.RoundsFired();
 }
 
-void Bot::KeepArmed(platform::PlayerController& player) {
+void Bot::KeepArmed(combat::PlayerController& player) {
     platform::Engine& engine = app_.GetEngine();
-    const platform::Combatants::PlayerStatus me = platform::Combatants::PlayerState(engine);
-    const platform::Combatants::WeaponSlotState hand = platform::Combatants::WeaponState(engine, me.slot);
+    const combat::Combatants::PlayerStatus me = combat::Combatants::PlayerState(engine);
+    const combat::Combatants::WeaponSlotState hand = combat::Combatants::WeaponState(engine, me.slot);
     if (hand.clip > 0 || hand.ammo > 0 || player.IsReloading()) return;
     // Out of rounds: the loadout's other gun, if it has any.
     for (const int slot : {player.primarySlot, player.secondarySlot}) {
         if (slot < 0 || slot == me.slot) continue;
-        const platform::Combatants::WeaponSlotState other = platform::Combatants::WeaponState(engine, slot);
+        const combat::Combatants::WeaponSlotState other = combat::Combatants::WeaponState(engine, slot);
         if (other.owned && other.clip + other.ammo > 0) {
             Give(fmt::format("kit switch {}", slot));
             return;
@@ -230,9 +230,9 @@ void Bot::KeepArmed(platform::PlayerController& player) {
     }
 }
 
-bool Bot::TakeCover(platform::PlayerController& player) {
+bool Bot::TakeCover(combat::PlayerController& player) {
     platform::Engine& engine = app_.GetEngine();
-    platform::Arena* arena = platform::Arena::Active(engine);
+    combat::Arena* arena = combat::Arena::Active(engine);
     if (covering_) {
         const bool there = platform::DistanceXZ(player.Feet(), coverSpot_) < kCoverReached;
         if (Now() >= coverUntil_ || (there && !player.IsReloading())) {
@@ -247,13 +247,13 @@ bool Bot::TakeCover(platform::PlayerController& player) {
         }
         return true;
     }
-    platform::EnemyNpc* threat = target_.Get();
-    const platform::FpsPlayer* me = platform::Combatants::FindPlayerPart(engine);
+    combat::EnemyNpc* threat = target_.Get();
+    const combat::FpsPlayer* me = combat::Combatants::FindPlayerPart(engine);
     if (arena == nullptr || threat == nullptr || me == nullptr || traits_.coverHealth <= 0.0 ||
         me->hitPoints >= traits_.coverHealth) {
         return false;
     }
-    const Vec3 threatEye = threat->Feet() + Vec3{0.0f, platform::EnemyNpc::kEyeHeight, 0.0f};
+    const Vec3 threatEye = threat->Feet() + Vec3{0.0f, combat::EnemyNpc::kEyeHeight, 0.0f};
     const auto spot = arena->FindCover(player.Feet(), threatEye, kCoverSearch);
     if (!spot) return false;
     covering_ = true;
@@ -263,9 +263,9 @@ bool Bot::TakeCover(platform::PlayerController& player) {
     return true;
 }
 
-void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) {
+void Bot::Fight(combat::PlayerController& player, combat::EnemyNpc& target) {
     platform::Engine& engine = app_.GetEngine();
-    const Vec3 aim = platform::Combatants::BodyPartCentre(target, traits_.headShots ? "NeckHead" : "");
+    const Vec3 aim = combat::Combatants::BodyPartCentre(target, traits_.headShots ? "NeckHead" : "");
     TurnToward(player, aim, 1.0);
 
     const Vec3 toward = aim - player.Eye();
@@ -273,7 +273,7 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
     const double offPitch = std::abs(platform::PitchOf(toward) + errorPitch_ - player.ViewPitch());
     const bool reacted = Now() - targetSince_ >= traits_.reactionSeconds;
     double cone = traits_.fireConeDegrees;
-    if (const platform::WeaponBehavior* gun = platform::Combatants::Weapons(engine).CurrentWeaponBehavior();
+    if (const combat::WeaponBehavior* gun = combat::Combatants::Weapons(engine).CurrentWeaponBehavior();
         gun != nullptr && gun->fireRate < kSlowFireRate) {
         cone = std::min(cone, kCarefulConeDegrees);
     }
@@ -284,14 +284,14 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
         const float d = platform::Distance(player.Feet(), target.Feet());
         int near = 0;
         for (const auto& ref : enemies_) {
-            const platform::EnemyNpc* other = ref.Get();
+            const combat::EnemyNpc* other = ref.Get();
             if (other != nullptr && other != &target && other->alive &&
                 platform::Distance(other->Feet(), target.Feet()) < kGroupRadius) {
                 ++near;
             }
         }
         if (near > 0 && d > kGrenadeMin && d < kGrenadeMax &&
-            platform::Combatants::WeaponState(engine, platform::FpsWeapons::kGrenadeSlot).ammo > 0) {
+            combat::Combatants::WeaponState(engine, combat::FpsWeapons::kGrenadeSlot).ammo > 0) {
             Give("kit grenade");
             nextGrenade_ = Now() + kGrenadeInterval;
         }
@@ -299,11 +299,11 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
 
     const float distance = platform::Distance(player.Feet(), target.Feet());
     if (Now() >= nextSwitch_ && player.secondarySlot >= 0) {
-        const int slot = platform::Combatants::PlayerState(engine).slot;
+        const int slot = combat::Combatants::PlayerState(engine).slot;
         const int want = distance < kSecondaryRange ? player.secondarySlot
                          : distance > kPrimaryRange ? player.primarySlot
                                                     : slot;
-        const platform::Combatants::WeaponSlotState gun = platform::Combatants::WeaponState(engine, want);
+        const combat::Combatants::WeaponSlotState gun = combat::Combatants::WeaponState(engine, want);
         if (want != slot && gun.owned && gun.clip + gun.ammo > 0) {
             Give(fmt::format("kit switch {}", want));
             nextSwitch_ = Now() + kSwitchInterval;
@@ -316,7 +316,7 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
     // It side-steps while the target shoots at it; against one still closing in, it stands
     // and aims.
     float strafe = 0.0f;
-    if (traits_.strafes && target.State() == platform::EnemyState::Attack) {
+    if (traits_.strafes && target.State() == combat::EnemyState::Attack) {
         if (Now() >= nextStrafeTurn_) {
             strafe_ = -strafe_;
             nextStrafeTurn_ = Now() + Lerp(kStrafeMin, kStrafeMax, random_.Unit());
@@ -326,23 +326,23 @@ void Bot::Fight(platform::PlayerController& player, platform::EnemyNpc& target) 
     Hold(forward, strafe, reacted && onTarget);
 }
 
-void Bot::Seek(platform::PlayerController& player) {
+void Bot::Seek(combat::PlayerController& player) {
     platform::Engine& engine = app_.GetEngine();
-    platform::Arena* arena = platform::Arena::Active(engine);
+    combat::Arena* arena = combat::Arena::Active(engine);
     const Vec3 feet = player.Feet();
 
     // A clip run low is filled while nobody is in sight.
-    const platform::Combatants::PlayerStatus me = platform::Combatants::PlayerState(engine);
-    if (const platform::WeaponBehavior* gun = platform::Combatants::Weapons(engine).CurrentWeaponBehavior();
+    const combat::Combatants::PlayerStatus me = combat::Combatants::PlayerState(engine);
+    if (const combat::WeaponBehavior* gun = combat::Combatants::Weapons(engine).CurrentWeaponBehavior();
         gun != nullptr && !gun->isGrenade && !player.IsReloading() && gun->ammo > 0 &&
         me.rounds < gun->bulletsPerClip * kReloadShare) {
         Give("kit reload");
     }
 
-    platform::EnemyNpc* goal = nullptr;
+    combat::EnemyNpc* goal = nullptr;
     float goalDistance = 0.0f;
     for (const auto& ref : enemies_) {
-        platform::EnemyNpc* enemy = ref.Get();
+        combat::EnemyNpc* enemy = ref.Get();
         if (enemy == nullptr || !enemy->alive) continue;
         const float d = platform::Distance(feet, enemy->Feet());
         if (goal == nullptr || d < goalDistance) {
@@ -395,8 +395,8 @@ void Bot::Seek(platform::PlayerController& player) {
 
 void Bot::Frame() {
     platform::Engine& engine = app_.GetEngine();
-    platform::PlayerController* player = player_.Get();
-    const platform::FpsPlayer* me = platform::Combatants::FindPlayerPart(engine);
+    combat::PlayerController* player = player_.Get();
+    const combat::FpsPlayer* me = combat::Combatants::FindPlayerPart(engine);
     // Nothing to do while the level stands still (a result on its way, an advert over it).
     if (player == nullptr || me == nullptr || me->IsDead() || engine.Clock().TimeScale() <= 0.0f ||
         engine.Clock().IsHeld()) {
@@ -419,7 +419,7 @@ void Bot::Frame() {
     }
     KeepArmed(*player);
 
-    platform::EnemyNpc* target = PickTarget(*player);
+    combat::EnemyNpc* target = PickTarget(*player);
     if (target != target_.Get()) {
         target_ = target;
         targetSince_ = Now();

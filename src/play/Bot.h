@@ -10,10 +10,10 @@
 
 class GameApp;
 class ScriptConsole;
-namespace platform {
+namespace combat {
 class EnemyNpc;
 class PlayerController;
-}  // namespace platform
+}  // namespace combat
 
 // An autonomous player of a level, with a skill from 0 (a first-timer) to 1 (a sharp player).
 // It sees what a player sees (where the enemies are, which of them are in sight, its own hit
@@ -57,15 +57,15 @@ public:
 
 private:
     void Give(const std::string& line);
-    [[nodiscard]] platform::EnemyNpc* PickTarget(const platform::PlayerController& player);
-    [[nodiscard]] bool InSight(const platform::PlayerController& player, const platform::EnemyNpc& enemy);
-    void Fight(platform::PlayerController& player, platform::EnemyNpc& target);
-    void Seek(platform::PlayerController& player);
-    bool TakeCover(platform::PlayerController& player);
-    void TurnToward(platform::PlayerController& player, const platform::Vec3& point, double error);
+    [[nodiscard]] combat::EnemyNpc* PickTarget(const combat::PlayerController& player);
+    [[nodiscard]] bool InSight(const combat::PlayerController& player, const combat::EnemyNpc& enemy);
+    void Fight(combat::PlayerController& player, combat::EnemyNpc& target);
+    void Seek(combat::PlayerController& player);
+    bool TakeCover(combat::PlayerController& player);
+    void TurnToward(combat::PlayerController& player, const platform::Vec3& point, double error);
     void Hold(float forward, float strafe, bool fire);
-    void CountShots(const platform::PlayerController& player);
-    void KeepArmed(platform::PlayerController& player);
+    void CountShots(const combat::PlayerController& player);
+    void KeepArmed(combat::PlayerController& player);
     [[nodiscard]] double Now() const;
     [[nodiscard]] double Gauss();
 
@@ -74,9 +74,9 @@ private:
     Traits traits_;
     platform::Random random_;
 
-    std::vector<platform::Ref<platform::EnemyNpc>> enemies_;
-    platform::Ref<platform::PlayerController> player_;
-    platform::Ref<platform::EnemyNpc> target_;
+    std::vector<platform::Ref<combat::EnemyNpc>> enemies_;
+    platform::Ref<combat::PlayerController> player_;
+    platform::Ref<combat::EnemyNpc> target_;
     double targetSince_ = 0.0;    // game time the target came into sight
     double nextLook_ = 0.0;       // game time of the next look round for enemies in sight
     double errorYaw_ = 0.0;       // this moment's aim error, degrees

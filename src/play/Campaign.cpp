@@ -165,7 +165,7 @@ std::vector<CampaignLevel> Player::Levels(int count) {
 }
 
 std::string Player::GunInHand() {
-    const int slot = platform::Combatants::PlayerState(Engine()).slot;
+    const int slot = combat::Combatants::PlayerState(Engine()).slot;
     if (const auto* guns = Guns()) {
         for (const auto& gun : *guns) {
             if (gun.GearWeaponOrderIndex == slot) return gun.inventoryTitle;
@@ -206,7 +206,7 @@ LevelAttempt Player::PlayOne(GameController& controller, const CampaignLevel& le
     result.won = c->gameCompleteScreen->ActiveSelf();
     result.seconds = Engine().Clock().Time() - start;
     if (!result.won) {
-        const platform::FpsPlayer* me = platform::Combatants::FindPlayerPart(Engine());
+        const combat::FpsPlayer* me = combat::Combatants::FindPlayerPart(Engine());
         result.reason = me != nullptr && me->IsDead() ? "killed" : "time";
     }
     result.stars = result.won ? Prefs().GetInt(StaticKey::StoryLevelStarsKey(level.chapter - 1, level.level - 1), 0) : 0;

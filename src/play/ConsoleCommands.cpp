@@ -211,15 +211,15 @@ std::string SceneNames(GameApp& app) {
 }
 
 // The player's controller, or null once the level has ended and its player gone with it.
-platform::PlayerController* LiveController(platform::Engine& engine) {
+combat::PlayerController* LiveController(platform::Engine& engine) {
     SceneNode* player = engine.Find(platform::FpsRig::kPlayerName);
-    return player != nullptr ? player->GetComponent<platform::PlayerController>() : nullptr;
+    return player != nullptr ? player->GetComponent<combat::PlayerController>() : nullptr;
 }
 
 // The controller of the level being played, or CannotAct when there is none.
-platform::PlayerController& LevelPlayed(CommandCall& c) {
+combat::PlayerController& LevelPlayed(CommandCall& c) {
     platform::Engine& engine = c.Engine();
-    platform::PlayerController* controller = LiveController(engine);
+    combat::PlayerController* controller = LiveController(engine);
     if (controller == nullptr) {
         throw CannotAct{{fmt::format("no level is being played (the scene is {})", engine.Loader().ActiveSceneName())}};
     }
@@ -228,14 +228,14 @@ platform::PlayerController& LevelPlayed(CommandCall& c) {
 
 // The controller for one of the kit's player inputs: a level in play, which a player's hands
 // could reach now. Else CannotAct, saying what stands in the way.
-platform::PlayerController& Hands(CommandCall& c) {
-    platform::PlayerController& controller = LevelPlayed(c);
+combat::PlayerController& Hands(CommandCall& c) {
+    combat::PlayerController& controller = LevelPlayed(c);
     if (const auto covering = c.App().Ads().Network().OverlayKind()) {
         throw CannotAct{{*covering == platform::ads::AdKind::Banner
                              ? "the level is covered by the banner's page; ads close first"
                              : "the level is covered by an advert; ads close or ads finish first"}};
     }
-    if (const platform::FpsPlayer* part = platform::Combatants::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
+    if (const combat::FpsPlayer* part = combat::Combatants::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
         throw CannotAct{{"the player is dead: the level is lost"}};
     }
     if (c.Engine().Clock().TimeScale() == 0.0f) throw CannotAct{{"the level stands still (paused, or over)"}};
@@ -252,11 +252,11 @@ std::string KitKill(CommandCall& c) {
         if (killer == nullptr) throw ScriptError{fmt::format("no active object named {}", c.Word(5))};
     }
     (void)LevelPlayed(c);
-    const auto enemies = platform::Combatants::EnemyStatuses(c.Engine());
+    const auto enemies = combat::Combatants::EnemyStatuses(c.Engine());
     if (index >= 0 && static_cast<std::size_t>(index) < enemies.size() && !enemies[static_cast<std::size_t>(index)].alive) {
         throw CannotAct{{fmt::format("enemy {} is dead already", index)}};
     }
-    platform::Combatants::KillEnemy(c.Engine(), index, c.Word(3), distance, killer);
+    combat::Combatants::KillEnemy(c.Engine(), index, c.Word(3), distance, killer);
     return {};
 }
 
@@ -264,10 +264,10 @@ std::string KitHurt(CommandCall& c) {
     c.Need(3);
     const auto damage = static_cast<float>(c.Number(2, "the damage"));
     (void)LevelPlayed(c);
-    if (const platform::FpsPlayer* part = platform::Combatants::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
+    if (const combat::FpsPlayer* part = combat::Combatants::FindPlayerPart(c.Engine()); part != nullptr && part->IsDead()) {
         throw CannotAct{{"the player is dead already"}};
     }
-    platform::Combatants::HurtPlayer(c.Engine(), damage);
+    combat::Combatants::HurtPlayer(c.Engine(), damage);
     return {};
 }
 
@@ -288,14 +288,14 @@ std::string KitAimAt(CommandCall& c) {
     if (c.Size() != 3 && c.Size() != 4) c.FailUsage();
     const int index = c.Index(2, "the enemy index");
     (void)Hands(c);
-    platform::Combatants::AimAtEnemy(c.Engine(), index, c.Size() == 4 ? c.Word(3) : std::string{});
+    combat::Combatants::AimAtEnemy(c.Engine(), index, c.Size() == 4 ? c.Word(3) : std::string{});
     return {};
 }
 
 std::string KitReload(CommandCall& c) {
     c.Need(2);
-    platform::PlayerController& hands = Hands(c);
-    const platform::WeaponBehavior* gun = platform::Combatants::Weapons(c.Engine()).CurrentWeaponBehavior();
+    combat::PlayerController& hands = Hands(c);
+    const combat::WeaponBehavior* gun = combat::Combatants::Weapons(c.Engine()).CurrentWeaponBehavior();
     if (gun == nullptr || !gun->haveWeapon) throw CannotAct{{"no gun is in hand"}};
     if (hands.IsReloading()) throw CannotAct{{"a reload is under way"}};
     if (gun->bulletsLeft >= gun->bulletsPerClip) throw CannotAct{{"the clip is full"}};
@@ -377,7 +377,7 @@ std::string KitFire(CommandCall& c) {
     }
     // One round: as soon as the gun allows, and at least one frame.
     platform::Engine& engine = c.Engine();
-    platform::PlayerController& hands = Hands(c);
+    combat::PlayerController& hands = Hands(c);
     if (Recorder* recorder = Recorder::Of(engine)) recorder->Input("kit pull");
     hands.FireOnce();
     for (long long frame = 0; frame < kMaxShotWaitFrames; ++frame) {
@@ -388,8 +388,8 @@ std::string KitFire(CommandCall& c) {
     throw ScriptError{"the round never left the gun"};
 }
 
-std::string EnemyLine(std::size_t index, const platform::Combatants::EnemyStatus& enemy) {
-    return fmt::format("{} {} {} {:.2f} {}", index, enemy.alive ? "alive" : "dead", platform::EnemyStateName(enemy.state),
+std::string EnemyLine(std::size_t index, const combat::Combatants::EnemyStatus& enemy) {
+    return fmt::format("{} {} {} {:.2f} {}", index, enemy.alive ? "alive" : "dead", combat::EnemyStateName(enemy.state),
                        enemy.distance, enemy.seen ? "seen" : "unseen");
 }
 
@@ -397,14 +397,14 @@ std::string KitEnemies(CommandCall& c) {
     c.Need(2);
     std::string text;
     std::size_t index = 0;
-    for (const auto& enemy : platform::Combatants::EnemyStatuses(c.Engine())) text += EnemyLine(index++, enemy) + "\n";
+    for (const auto& enemy : combat::Combatants::EnemyStatuses(c.Engine())) text += EnemyLine(index++, enemy) + "\n";
     return text + ".";
 }
 
 std::string KitEnemy(CommandCall& c) {
     c.Need(3);
     const auto index = static_cast<std::size_t>(c.Index(2, "the enemy index"));
-    const auto statuses = platform::Combatants::EnemyStatuses(c.Engine());
+    const auto statuses = combat::Combatants::EnemyStatuses(c.Engine());
     if (index >= statuses.size()) {
         throw ScriptError{fmt::format("enemy {} is outside the level's enemies ({})", index,
                                       statuses.empty() ? std::string("it has none")
@@ -415,7 +415,7 @@ std::string KitEnemy(CommandCall& c) {
 
 std::string KitPlayer(CommandCall& c) {
     c.Need(2);
-    const platform::Combatants::PlayerStatus player = platform::Combatants::PlayerState(c.Engine());
+    const combat::Combatants::PlayerStatus player = combat::Combatants::PlayerState(c.Engine());
     return fmt::format("{:.2f} {:.2f} {:.2f} {} {} {}", player.feet.x, player.feet.y, player.feet.z,
                        platform::FormatFloat(player.hitPoints), player.slot, player.rounds);
 }
@@ -424,8 +424,8 @@ std::string KitPlayer(CommandCall& c) {
 std::string KitTargets(GameApp& app) {
     platform::Engine& engine = app.GetEngine();
     std::string parts;
-    for (const std::string& name : platform::Combatants::BodyPartNames(engine)) parts += " " + name;
-    const std::size_t enemies = platform::Combatants::LevelEnemies(engine).size();
+    for (const std::string& name : combat::Combatants::BodyPartNames(engine)) parts += " " + name;
+    const std::size_t enemies = combat::Combatants::LevelEnemies(engine).size();
     if (enemies == 0) return "no level is being played";
     return fmt::format("body parts:{}; enemies 0 to {}", parts.empty() ? " none" : parts, enemies - 1);
 }
@@ -559,7 +559,7 @@ std::string Sounds(CommandCall& c) {
 
 std::string KitWeapon(CommandCall& c) {
     c.Need(3);
-    const auto state = platform::Combatants::WeaponState(c.Engine(), c.Index(2, "the slot"));
+    const auto state = combat::Combatants::WeaponState(c.Engine(), c.Index(2, "the slot"));
     return fmt::format("{} {} {}", Bool(state.owned), state.ammo, state.clip);
 }
 
@@ -635,7 +635,7 @@ constexpr ConsoleCommand kCommands[] = {
     {"kit", "hp", Kind::Query, "kit hp", "the player's hit points",
      [](CommandCall& c) {
          c.Need(2);
-         return platform::FormatFloat(platform::Combatants::PlayerHitPoints(c.Engine()));
+         return platform::FormatFloat(combat::Combatants::PlayerHitPoints(c.Engine()));
      }},
     {"kit", "weapon", Kind::Query, "kit weapon SLOT", "the weapon in SLOT: owned ammo clip", KitWeapon},
     {"kit", "enemies", Kind::Query, "kit enemies",

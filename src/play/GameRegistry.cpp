@@ -16,7 +16,7 @@
 void RegisterGameTypes(platform::ComponentRegistry& registry) {
     platform::RegisterWidgetTypes(registry);
     platform::RegisterKitTypes(registry);
-    platform::RegisterCombatTypes(registry);
+    combat::RegisterCombatTypes(registry);
     // Enumerations and records first: component fields and methods refer to them.
     RegisterCatalogueTypes(registry);
     RegisterProfileTypes(registry);

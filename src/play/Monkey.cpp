@@ -129,14 +129,14 @@ struct Monkey::Impl {
     // The kit's player inputs in a level being played, each one the level allows now.
     bool Kit() {
         platform::SceneNode* playerNode = Engine().Find(platform::FpsRig::kPlayerName);
-        auto* player = playerNode != nullptr ? playerNode->GetComponent<platform::PlayerController>() : nullptr;
-        const platform::FpsPlayer* part = platform::Combatants::FindPlayerPart(Engine());
+        auto* player = playerNode != nullptr ? playerNode->GetComponent<combat::PlayerController>() : nullptr;
+        const combat::FpsPlayer* part = combat::Combatants::FindPlayerPart(Engine());
         // Only a level in play takes the player's hands (not paused, not over, not under an advert).
         if (player == nullptr || part == nullptr || part->IsDead() || Engine().Clock().TimeScale() == 0.0f ||
             app.Ads().FullScreenAdvertShowing()) {
             return Wait();
         }
-        const auto enemies = platform::Combatants::LevelEnemies(Engine());
+        const auto enemies = combat::Combatants::LevelEnemies(Engine());
         std::vector<int> alive;
         for (std::size_t i = 0; i < enemies.size(); ++i) {
             if (enemies[i]->alive) alive.push_back(static_cast<int>(i));
@@ -153,7 +153,7 @@ struct Monkey::Impl {
             case 4: return Run("kit fire");
             case 5: return Run("kit reload");
             case 6: {
-                const platform::FpsWeapons& weapons = platform::Combatants::Weapons(Engine());
+                const combat::FpsWeapons& weapons = combat::Combatants::Weapons(Engine());
                 std::vector<int> owned;
                 for (int slot = 0; slot < weapons.SlotCount(); ++slot) {
                     const auto* weapon = weapons.weaponOrder[static_cast<std::size_t>(slot)].Get();

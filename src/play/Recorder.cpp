@@ -91,14 +91,14 @@ void Recorder::Slide(const platform::UiSlider& slider, float value) {
     Input(fmt::format("slide {} {}", AddressOf(slider.Node()), Exact(value)));
 }
 
-void Recorder::Hold(const platform::PlayerController& controller, const platform::PlayerInput& input) {
+void Recorder::Hold(const combat::PlayerController& controller, const platform::PlayerInput& input) {
     const platform::PlayerInput held = Clamped(input);
     if (Same(held, controller.Input())) return;
     Input(fmt::format("kit hold {} {} {} {} {}", Exact(held.forward), Exact(held.strafe), Exact(held.lookHorizontal),
                       Exact(held.lookVertical), held.fire ? 1 : 0));
 }
 
-void Recorder::Hand(platform::Engine& engine, platform::PlayerController& controller, const platform::PlayerInput& input) {
+void Recorder::Hand(platform::Engine& engine, combat::PlayerController& controller, const platform::PlayerInput& input) {
     if (Recorder* recorder = Of(engine)) recorder->Hold(controller, input);
     controller.SetInput(input);
 }

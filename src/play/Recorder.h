@@ -9,12 +9,14 @@
 class GameApp;
 namespace platform {
 class Engine;
-class PlayerController;
 class SceneNode;
 class UiButton;
 class UiSlider;
 struct PlayerInput;
 }  // namespace platform
+namespace combat {
+class PlayerController;
+}  // namespace combat
 
 // Writes a recording of the game as it is played (the format is Recording's). Made before the
 // game starts, it keeps the profile the game starts from; it hears every frame through the
@@ -43,10 +45,10 @@ public:
     // The held input about to be handed to the controller: kit hold ..., when it changes what
     // the controller holds (look travel is used up by each frame, so a repeat of no travel is
     // no change).
-    void Hold(const platform::PlayerController& controller, const platform::PlayerInput& input);
+    void Hold(const combat::PlayerController& controller, const platform::PlayerInput& input);
     // Hands the held input to the controller, recorded first (Hold) when the game is recording:
     // what every front end does with a hold.
-    static void Hand(platform::Engine& engine, platform::PlayerController& controller, const platform::PlayerInput& input);
+    static void Hand(platform::Engine& engine, combat::PlayerController& controller, const platform::PlayerInput& input);
 
     // The state now, between frames, as the last line; the file is complete afterwards. Also
     // done by the destructor.

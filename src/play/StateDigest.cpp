@@ -86,7 +86,7 @@ std::string ProfilePart(const platform::PrefsStore& prefs) {
 std::string KitPart(platform::Engine& engine) {
     Hasher hash;
     if (platform::SceneNode* node = engine.Find(platform::FpsRig::kPlayerName)) {
-        if (const auto* player = node->GetComponent<platform::PlayerController>()) {
+        if (const auto* player = node->GetComponent<combat::PlayerController>()) {
             AddVec(hash, player->Feet());
             hash.Add(player->ViewYaw());
             hash.Add(player->ViewPitch());
@@ -94,7 +94,7 @@ std::string KitPart(platform::Engine& engine) {
             hash.Add(player->IsReloading());
             hash.Add(player->LastShot().serial);
         }
-        for (const platform::EnemyNpc* enemy : platform::Combatants::LevelEnemies(engine)) {
+        for (const combat::EnemyNpc* enemy : combat::Combatants::LevelEnemies(engine)) {
             AddVec(hash, enemy->Feet());
             hash.Add(enemy->Yaw());
             hash.Add(static_cast<int>(enemy->State()));

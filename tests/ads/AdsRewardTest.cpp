@@ -18,7 +18,7 @@ void WatchToTheEnd(AdsWorld& ads, RewardType type) {
     ads.Settle();
 }
 
-float PlayerHitPoints(AdsWorld& ads) { return platform::Combatants::PlayerHitPoints(ads.world.Engine()); }
+float PlayerHitPoints(AdsWorld& ads) { return combat::Combatants::PlayerHitPoints(ads.world.Engine()); }
 
 TEST(AdsRewards, EveryRewardTypeGrantsItsOwnRewardOnlyInItsScene) {
     struct Case {
@@ -64,7 +64,7 @@ TEST(AdsRewards, HealthPackHealsAsAnOrdinaryHeal) {
     ads.BootConsented();
     ads.world.LoadScene("Level");
     WatchToTheEnd(ads, RewardType::HealthPack);
-    const platform::FpsPlayer& player = platform::Combatants::PlayerPart(ads.world.Engine());
+    const combat::FpsPlayer& player = combat::Combatants::PlayerPart(ads.world.Engine());
     EXPECT_FALSE(player.LastHealWasHungryThirsty());
     EXPECT_FLOAT_EQ(player.hitPoints, 130.0f);
 }

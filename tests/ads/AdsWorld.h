@@ -60,7 +60,7 @@ public:
         });
         world.AddScene("Level", [](platform::Engine& engine, platform::Scene& scene) {
             platform::SceneNode& player = scene.AddRoot(engine, "Player");
-            player.AddChild("FPS Player").AddComponent<platform::FpsPlayer>().hitPoints = 50.0f;
+            player.AddChild("FPS Player").AddComponent<combat::FpsPlayer>().hitPoints = 50.0f;
         });
     }
     AdsWorld(const AdsWorld&) = delete;

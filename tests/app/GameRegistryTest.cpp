@@ -79,7 +79,7 @@ protected:
             target.AddComponent<platform::UiImage>();
             target.AddComponent<platform::UiButton>();
             target.AddComponent<platform::UiSlider>();
-            target.AddComponent<platform::WeaponBehavior>();
+            target.AddComponent<combat::WeaponBehavior>();
             templates[fmt::format("T{}", k)] = {{"name", fmt::format("T{}", k)}};
         }
         holders = &scene.AddRoot(engine, "Holders");

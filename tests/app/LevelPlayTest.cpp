@@ -89,7 +89,7 @@ TEST(LevelPlayTest, FingersWalkLookAndFireAndKillAnEnemyWithTheControlsDrawnOnce
     const Rgb before = PixelAt(h.shot->Render(), fx, fy);
 
     // The stick: a finger down on the left half, pushed up by the full stick for a second.
-    platform::PlayerController& player = level.Controller();
+    combat::PlayerController& player = level.Controller();
     const Vec3 start = player.Feet();
     level.Finger(SDL_FINGERDOWN, 1, 300.0f, 500.0f);
     level.Finger(SDL_FINGERMOTION, 1, 300.0f, 500.0f - TouchControls::kStickRadius);
@@ -102,12 +102,12 @@ TEST(LevelPlayTest, FingersWalkLookAndFireAndKillAnEnemyWithTheControlsDrawnOnce
 
     // The look: drags on the right half turn the view onto the enemy's chest, the way a player
     // drags, a part at a time.
-    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    combat::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
     const float perPixel = TouchControls::kLookPerPixel * platform::FpsRig::Camera(h.Engine()).sensitivity *
                            platform::FpsCamera::kDegreesPerInput;
     level.Finger(SDL_FINGERDOWN, 2, 900.0f, 200.0f);
     for (int step = 0; step < 4; ++step) {
-        const Vec3 toward = platform::Combatants::BodyPartCentre(enemy, "Chest") - player.Eye();
+        const Vec3 toward = combat::Combatants::BodyPartCentre(enemy, "Chest") - player.Eye();
         float turn = platform::NormalizedDegrees(platform::YawOf(toward) - player.ViewYaw());
         if (turn > 180.0f) turn -= 360.0f;
         const float lift = platform::PitchOf(toward) - player.ViewPitch();
@@ -138,7 +138,7 @@ TEST(LevelPlayTest, AFingerOnAHudButtonTapsItAndTheOtherButtonsActAsTheirKeys) {
             level.Finger(SDL_FINGERUP, 7, place.centre.x, place.centre.y);
         }
     };
-    platform::FpsWeapons& weapons = platform::Combatants::Weapons(h.Engine());
+    combat::FpsWeapons& weapons = combat::Combatants::Weapons(h.Engine());
     press(TouchControls::Button::Switch);
     EXPECT_EQ(weapons.currentWeapon, kPistolSlot);
     press(TouchControls::Button::Switch);
@@ -166,7 +166,7 @@ TEST(LevelPlayTest, AWallInFrontOfAnEnemyHidesItAndAnEnemyInTheOpenIsSeenWhereIt
         Harness h;
         PlayedLevel level(h);
         platform::ArenaStyle& style = *h.Engine().FindComponent<platform::ArenaStyle>();
-        level.Sight(platform::Combatants::BodyPartCentre(level.Enemy(kCoveredEnemy), "Chest"));
+        level.Sight(combat::Combatants::BodyPartCentre(level.Enemy(kCoveredEnemy), "Chest"));
         const Rgb pixel = PixelAt(h.shot->Render(), kProbeX, kProbeY);
         EXPECT_LE(LitDistance(pixel, ToRgb(style.ColorOf("cover"))), 3.0f)
             << "pixel " << pixel.r << " " << pixel.g << " " << pixel.b << ": the cover, not the enemy behind it";
@@ -174,8 +174,8 @@ TEST(LevelPlayTest, AWallInFrontOfAnEnemyHidesItAndAnEnemyInTheOpenIsSeenWhereIt
     // In the open: the picture with the enemy differs from the same arena without it, there.
     Harness h;
     PlayedLevel level(h);
-    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
-    level.Sight(platform::Combatants::BodyPartCentre(enemy, "Chest"));
+    combat::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    level.Sight(combat::Combatants::BodyPartCentre(enemy, "Chest"));
     const Rgb with = PixelAt(h.shot->Render(), kProbeX, kProbeY);
     enemy.Node().SetActive(false);  // a living enemy switched off is not there
     const Rgb without = PixelAt(h.shot->Render(), kProbeX, kProbeY);
@@ -195,7 +195,7 @@ TEST(LevelPlayTest, TheFightShowsHitMarkersKillsWhereHurtCameFromAndLowHealth) {
     };
     using M = CombatFeedback::Marker;
     const auto shoot = [](Harness& h, PlayedLevel& level, const char* part) {
-        level.Controller().AimAt(platform::Combatants::BodyPartCentre(level.Enemy(kOpenEnemy), part));
+        level.Controller().AimAt(combat::Combatants::BodyPartCentre(level.Enemy(kOpenEnemy), part));
         level.Controller().FireOnce();
         h.Frames(1);
     };
@@ -211,21 +211,21 @@ TEST(LevelPlayTest, TheFightShowsHitMarkersKillsWhereHurtCameFromAndLowHealth) {
          },
          M::None, "", false, 0.0f, false, false},
         {"an enemy killed by the kit",
-         [](Harness& h, PlayedLevel&) { platform::Combatants::KillEnemy(h.Engine(), 1, "Chest", 10.0f, nullptr); }, M::None,
+         [](Harness& h, PlayedLevel&) { combat::Combatants::KillEnemy(h.Engine(), 1, "Chest", 10.0f, nullptr); }, M::None,
          "ENEMY DOWN  1 / 3", false, 0.0f, false, false},
         {"a shot from the player's right",
          [](Harness& h, PlayedLevel& l) {
              l.Controller().LookAt(0.0f, 0.0f);
-             platform::Combatants::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() + Vec3{10.0f, 0.0f, 0.0f});
+             combat::Combatants::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() + Vec3{10.0f, 0.0f, 0.0f});
          },
          M::None, "", true, 90.0f, false, false},
         {"a shot from behind",
          [](Harness& h, PlayedLevel& l) {
              l.Controller().LookAt(90.0f, 0.0f);
-             platform::Combatants::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() - Vec3{10.0f, 0.0f, 0.0f});
+             combat::Combatants::PlayerPart(h.Engine()).ApplyDamageFrom(5.0f, l.Controller().Eye() - Vec3{10.0f, 0.0f, 0.0f});
          },
          M::None, "", true, 180.0f, false, false},
-        {"hurt from nowhere, down to 40", [](Harness& h, PlayedLevel&) { platform::Combatants::HurtPlayer(h.Engine(), 60.0f); }, M::None,
+        {"hurt from nowhere, down to 40", [](Harness& h, PlayedLevel&) { combat::Combatants::HurtPlayer(h.Engine(), 60.0f); }, M::None,
          "", false, 0.0f, true, true},
     };
     for (const Case& c : cases) {
@@ -261,7 +261,7 @@ TEST(LevelPlayTest, TheReasonALevelFailedShowsBesideTheFailedScreenAndFitsItsBox
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"killed", [](Harness& h, PlayedLevel&) { platform::Combatants::HurtPlayer(h.Engine(), 500.0f); }, "YOU WERE KILLED"},
+        {"killed", [](Harness& h, PlayedLevel&) { combat::Combatants::HurtPlayer(h.Engine(), 500.0f); }, "YOU WERE KILLED"},
         {"out of time", [](Harness&, PlayedLevel& level) { level.Game().levelTime = 0.05f; }, "THE TIME RAN OUT"},
     };
     for (const Case& c : cases) {
@@ -296,11 +296,11 @@ TEST(LevelPlayTest, EachGunClassLooksItsOwnAndKicksWithEachRound) {
         return pixels;
     };
     const auto rifle = gunPixels();
-    EXPECT_EQ(h.FrontEnd().View().Gun().Shown(), platform::WeaponBehavior::WeaponClass::Rifle);
+    EXPECT_EQ(h.FrontEnd().View().Gun().Shown(), combat::WeaponBehavior::WeaponClass::Rifle);
     h.Tap(SDLK_2);
     h.Frames(30);  // the new gun comes up
     const auto pistol = gunPixels();
-    EXPECT_EQ(h.FrontEnd().View().Gun().Shown(), platform::WeaponBehavior::WeaponClass::Pistol);
+    EXPECT_EQ(h.FrontEnd().View().Gun().Shown(), combat::WeaponBehavior::WeaponClass::Pistol);
     EXPECT_NE(rifle, pistol);
 
     EXPECT_EQ(h.FrontEnd().View().Gun().Kick(), 0.0f);
@@ -316,18 +316,18 @@ TEST(LevelPlayTest, EachGunClassLooksItsOwnAndKicksWithEachRound) {
 TEST(LevelPlayTest, AnEnemyWalksWhenItMovesAndRaisesItsRifleToFight) {
     Harness h;
     PlayedLevel level(h, {.enemiesAct = true, .autoFire = std::nullopt});
-    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    combat::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
     const auto motion = [&] { return h.FrontEnd().View().Enemies().MotionOf(kOpenEnemy); };
     h.shot->Render();
     EXPECT_EQ(motion().walking, 0.0f) << "it stands at the start";
     EXPECT_EQ(motion().aiming, 0.0f);
     // Seen, it turns to fight: the rifle comes up.
     level.Controller().LookAt(platform::YawOf(enemy.Feet() - level.Controller().Feet()), 0.0f);
-    for (int i = 0; i < 12 && enemy.State() != platform::EnemyState::Attack; ++i) {
+    for (int i = 0; i < 12 && enemy.State() != combat::EnemyState::Attack; ++i) {
         h.Frames(10);
         h.shot->Render();
     }
-    ASSERT_EQ(enemy.State(), platform::EnemyState::Attack);
+    ASSERT_EQ(enemy.State(), combat::EnemyState::Attack);
     h.Frames(20);
     h.shot->Render();
     EXPECT_GT(motion().aiming, 0.5f);
@@ -337,13 +337,13 @@ TEST(LevelPlayTest, AnEnemyWalksWhenItMovesAndRaisesItsRifleToFight) {
         h.Frames(10);
         h.shot->Render();
     }
-    EXPECT_GT(motion().walking, 0.5f) << "state " << platform::EnemyStateName(enemy.State());
+    EXPECT_GT(motion().walking, 0.5f) << "state " << combat::EnemyStateName(enemy.State());
 }
 
 TEST(LevelPlayTest, AGrenadesBurstIsDrawnWhereItLies) {
     Harness h;
     PlayedLevel level(h);
-    platform::WeaponBehavior& grenade = platform::Combatants::Weapons(h.Engine()).WeaponAt(platform::FpsWeapons::kGrenadeSlot);
+    combat::WeaponBehavior& grenade = combat::Combatants::Weapons(h.Engine()).WeaponAt(combat::FpsWeapons::kGrenadeSlot);
     grenade.haveWeapon = true;
     grenade.ammo = 1;
     h.Frames(1);

@@ -77,7 +77,7 @@ TEST(LevelWalkTest, WalkTurnAndAHeadShotKillReportedAsNeckHeadWithTheMeasuredDis
     Harness h;
     PlayedLevel level(h);
     ASSERT_TRUE(h.FrontEnd().MouseCaptured());
-    platform::PlayerController& player = level.Controller();
+    combat::PlayerController& player = level.Controller();
 
     // Look away, then turn back with the mouse: 180 counts at the level's sensitivity of 5 are
     // 90 degrees, applied by the next frame.
@@ -94,15 +94,15 @@ TEST(LevelWalkTest, WalkTurnAndAHeadShotKillReportedAsNeckHeadWithTheMeasuredDis
     EXPECT_NEAR(player.Feet().z - start.z, player.walkSpeed, 0.05f);
     EXPECT_NEAR(player.Feet().x, start.x, 1e-3f);
 
-    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
-    const Vec3 head = platform::Combatants::BodyPartCentre(enemy, platform::FpsWeapons::kHeadShotPart);
+    combat::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    const Vec3 head = combat::Combatants::BodyPartCentre(enemy, combat::FpsWeapons::kHeadShotPart);
     player.AimAt(head);
     const float toCentre = platform::Distance(player.Eye(), head);
     level.Click();
 
     EXPECT_FALSE(enemy.alive);
-    const platform::PlayerController::ShotReport& shot = player.LastShot();
-    EXPECT_EQ(shot.part, platform::FpsWeapons::kHeadShotPart);
+    const combat::PlayerController::ShotReport& shot = player.LastShot();
+    EXPECT_EQ(shot.part, combat::FpsWeapons::kHeadShotPart);
     // The round stopped where it entered the head's box: at least its half depth, at most its
     // half diagonal short of the centre (the content's head is 0.3 x 0.34 x 0.3).
     EXPECT_LE(shot.distance, toCentre - 0.15f + 1e-3f);
@@ -132,19 +132,19 @@ TEST(LevelWalkTest, TheRoundMeetsThePartTheViewPointsAtOrAWallInFrontOfIt) {
         SCOPED_TRACE(c.what);
         Harness h;
         PlayedLevel level(h);
-        platform::PlayerController& player = level.Controller();
+        combat::PlayerController& player = level.Controller();
         std::vector<float> hitPoints;
-        for (const platform::EnemyNpc* enemy : level.Enemies()) hitPoints.push_back(enemy->hitPoints);
+        for (const combat::EnemyNpc* enemy : level.Enemies()) hitPoints.push_back(enemy->hitPoints);
         std::optional<Vec3> target;
         if (c.enemy >= 0) {
-            target = platform::Combatants::BodyPartCentre(level.Enemy(c.enemy), c.part);
+            target = combat::Combatants::BodyPartCentre(level.Enemy(c.enemy), c.part);
             player.AimAt(*target);
         } else {
             player.LookAt(0.0f, 60.0f);
         }
         level.Click();
 
-        const platform::PlayerController::ShotReport& shot = player.LastShot();
+        const combat::PlayerController::ShotReport& shot = player.LastShot();
         EXPECT_EQ(level.Clip(kRifleSlot), 29) << "a miss spends a round as a hit does";
         EXPECT_EQ(shot.hitEnemy, c.reaches);
         if (c.reaches) {
@@ -152,7 +152,7 @@ TEST(LevelWalkTest, TheRoundMeetsThePartTheViewPointsAtOrAWallInFrontOfIt) {
             EXPECT_LT(level.Enemy(c.enemy).hitPoints, hitPoints[static_cast<std::size_t>(c.enemy)]);
             continue;
         }
-        const std::vector<platform::EnemyNpc*> enemies = level.Enemies();
+        const std::vector<combat::EnemyNpc*> enemies = level.Enemies();
         for (std::size_t i = 0; i < enemies.size(); ++i) EXPECT_EQ(enemies[i]->hitPoints, hitPoints[i]) << "enemy " << i;
         if (target) {
             EXPECT_LT(shot.distance, platform::Distance(player.Eye(), *target) - 1.0f) << "stopped well short of the enemy";
@@ -198,7 +198,7 @@ TEST(LevelWalkTest, HeldTriggerFiresAtTheGunsOwnRateOnlyWithAutomaticFireOn) {
 TEST(LevelWalkTest, KeysSwitchGunsReloadAndThrowAGrenadeThatBurstsAfterItsFuse) {
     Harness h;
     PlayedLevel level(h);
-    platform::PlayerController& player = level.Controller();
+    combat::PlayerController& player = level.Controller();
 
     h.Tap(SDLK_2);
     EXPECT_EQ(level.Weapons().currentWeapon, kPistolSlot);
@@ -219,10 +219,10 @@ TEST(LevelWalkTest, KeysSwitchGunsReloadAndThrowAGrenadeThatBurstsAfterItsFuse) 
 
     // The first level gives no grenades: one is armed here. Thrown steeply down from 3 units in
     // front of the enemy, it bounces to rest between them.
-    platform::WeaponBehavior& grenade = level.Gun(platform::FpsWeapons::kGrenadeSlot);
+    combat::WeaponBehavior& grenade = level.Gun(combat::FpsWeapons::kGrenadeSlot);
     grenade.haveWeapon = true;
     grenade.ammo = 1;
-    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    combat::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
     level.StandAt(enemy.Feet() - Vec3{0.0f, 0.0f, 3.0f});
     player.LookAt(0.0f, -85.0f);
     h.Tap(SDLK_g);
@@ -248,7 +248,7 @@ TEST(LevelWalkTest, TheViewDrawsAtBothQualitiesAndTheMouseIsFreedWhenTheClockSto
         Harness h;
         PlayedLevel level(h);
         h.Engine().Prefs().SetInt(StaticKey::GraphicHighLow, quality);
-        level.Sight(platform::Combatants::BodyPartCentre(level.Enemy(kOpenEnemy), "Chest"));
+        level.Sight(combat::Combatants::BodyPartCentre(level.Enemy(kOpenEnemy), "Chest"));
         SDL_Surface& surface = h.shot->Render();
         EXPECT_TRUE(h.FrontEnd().Painter().Problems().empty());
         // The enemy stands in the middle of the view: its pixels are not the sky's.
@@ -346,18 +346,18 @@ TEST(LevelWalkTest, AKilledEnemyFallsOverAndLiesWhereItFell) {
     PlayedLevel level(h);
     platform::ArenaStyle& style = StyleOf(h.Engine());
     SeparateMaterialColours(style);
-    platform::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
+    combat::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
     const Vec3 feet = enemy.Feet();
     // In front of the enemy, which faces the player's start, looking at its chest.
     level.StandAt(feet - Vec3{0.0f, 0.0f, 4.0f});
-    level.Sight(platform::Combatants::BodyPartCentre(enemy, "Chest"));
+    level.Sight(combat::Combatants::BodyPartCentre(enemy, "Chest"));
     auto probe = [&] { return PixelAt(h.shot->Render(), kProbeX, kProbeY); };
     const auto isArenaOrSky = [&](const Rgb& pixel) {
         return !MaterialOf(style, pixel).empty() || PlainDistance(pixel, ToRgb(style.sky)) <= 3.0f;
     };
     EXPECT_FALSE(isArenaOrSky(probe())) << "the standing enemy covers the view's middle";
 
-    platform::Combatants::KillEnemy(h.Engine(), kOpenEnemy, "Chest", 4.0f, &platform::FpsRig::FindPlayer(h.Engine()));
+    combat::Combatants::KillEnemy(h.Engine(), kOpenEnemy, "Chest", 4.0f, &platform::FpsRig::FindPlayer(h.Engine()));
     h.Frames(static_cast<int>(std::ceil(FirstPersonView::kFallSeconds * 60.0)) + 1);
     EXPECT_TRUE(isArenaOrSky(probe())) << "fallen, it no longer stands there";
 

@@ -47,7 +47,7 @@ struct PlayedLevel {
         if (options.autoFire) prefs.SetInt(StaticKey::AutoFireOnOff, *options.autoFire);
         h.Show("Chapter1");
         if (!options.enemiesAct) {
-            for (platform::EnemyNpc* enemy : Enemies()) {
+            for (combat::EnemyNpc* enemy : Enemies()) {
                 enemy->reactionTime = 1e6f;
                 enemy->accuracy = 0.0f;
             }
@@ -56,12 +56,12 @@ struct PlayedLevel {
     }
 
     [[nodiscard]] platform::Engine& Engine() const { return h.Engine(); }
-    [[nodiscard]] platform::PlayerController& Controller() const { return platform::Combatants::Controller(Engine()); }
+    [[nodiscard]] combat::PlayerController& Controller() const { return combat::Combatants::Controller(Engine()); }
     [[nodiscard]] GameController& Game() const { return *Engine().FindComponent<GameController>(); }
-    [[nodiscard]] platform::FpsWeapons& Weapons() const { return platform::Combatants::Weapons(Engine()); }
-    [[nodiscard]] platform::WeaponBehavior& Gun(int slot) const { return Weapons().WeaponAt(slot); }
-    [[nodiscard]] std::vector<platform::EnemyNpc*> Enemies() const { return platform::Combatants::LevelEnemies(Engine()); }
-    [[nodiscard]] platform::EnemyNpc& Enemy(int index) const { return *Enemies().at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] combat::FpsWeapons& Weapons() const { return combat::Combatants::Weapons(Engine()); }
+    [[nodiscard]] combat::WeaponBehavior& Gun(int slot) const { return Weapons().WeaponAt(slot); }
+    [[nodiscard]] std::vector<combat::EnemyNpc*> Enemies() const { return combat::Combatants::LevelEnemies(Engine()); }
+    [[nodiscard]] combat::EnemyNpc& Enemy(int index) const { return *Enemies().at(static_cast<std::size_t>(index)); }
     [[nodiscard]] int Clip(int slot) const { return Gun(slot).bulletsLeft; }
     [[nodiscard]] bool Paused() const { return Game().gamePauseScreen->ActiveInHierarchy(); }
     [[nodiscard]] CombatFeedback::Shown Feedback() const {

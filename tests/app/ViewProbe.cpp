@@ -31,7 +31,7 @@ float LitDistance(const Rgb& pixel, const Rgb& colour) {
     return std::max({std::abs(pixel.r - k * colour.r), std::abs(pixel.g - k * colour.g), std::abs(pixel.b - k * colour.b)});
 }
 
-void SightProbeAt(platform::PlayerController& controller, const platform::Vec3& target) {
+void SightProbeAt(combat::PlayerController& controller, const platform::Vec3& target) {
     const double halfHeight = CanvasLayout::kHeight / 2.0;
     const double focal = halfHeight / std::tan(FirstPersonView::kFieldOfViewDegrees * std::numbers::pi / 360.0);
     const double below = std::atan((kProbeY - halfHeight) / focal) * 180.0 / std::numbers::pi;

@@ -6,9 +6,9 @@
 
 #include "platform/engine/Math.h"
 
-namespace platform {
+namespace combat {
 class PlayerController;
-}  // namespace platform
+}  // namespace combat
 
 namespace windowtest {
 
@@ -30,6 +30,6 @@ Rgb ToRgb(const platform::Color& c);
 float LitDistance(const Rgb& pixel, const Rgb& colour);
 
 // Turns the player's view so that the probe pixel sees `target`.
-void SightProbeAt(platform::PlayerController& controller, const platform::Vec3& target);
+void SightProbeAt(combat::PlayerController& controller, const platform::Vec3& target);
 
 }  // namespace windowtest

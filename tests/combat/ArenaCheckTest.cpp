@@ -24,7 +24,7 @@ protected:
         std::filesystem::create_directories(dir_ / "scenes");
         std::ofstream(dir_ / "build.json") << R"({"scenes": ["Level"]})";
         platform::RegisterKitTypes(registry_);
-        platform::RegisterCombatTypes(registry_);
+        combat::RegisterCombatTypes(registry_);
     }
 
     // One level on a 20 x 20 floor: the player's start at z -8, the enemies and extra solids

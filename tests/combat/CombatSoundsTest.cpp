@@ -12,12 +12,12 @@
 namespace kittest {
 namespace {
 
-using platform::FpsWeapons;
+using combat::FpsWeapons;
 using platform::SoundClip;
 
 // Every clip named after its event, so a play tells which event it was.
-platform::CombatSounds& AddSounds(KitScene& kit) {
-    auto& sounds = kit.player->AddComponent<platform::CombatSounds>();
+combat::CombatSounds& AddSounds(KitScene& kit) {
+    auto& sounds = kit.player->AddComponent<combat::CombatSounds>();
     sounds.rifleShotAudioClip = SoundClip("rifle");
     sounds.pistolShotAudioClip = SoundClip("pistol");
     sounds.smgShotAudioClip = SoundClip("smg");
@@ -64,14 +64,14 @@ TEST(CombatSoundsTest, EachEventOfTheFightPlaysItsOwnClipOnce) {
         {"a rifle's round", FireAtTheSky, {"rifle"}},
         {"a pistol's round",
          [](KitScene& kit) {
-             kit.Weapon(4).weaponClass = platform::WeaponBehavior::WeaponClass::Pistol;
+             kit.Weapon(4).weaponClass = combat::WeaponBehavior::WeaponClass::Pistol;
              kit.controller->SwitchTo(4);
              FireAtTheSky(kit);
          },
          {"pistol"}},
         {"a shotgun shell's pellets, one shot",
          [](KitScene& kit) {
-             kit.Weapon(2).weaponClass = platform::WeaponBehavior::WeaponClass::Shotgun;
+             kit.Weapon(2).weaponClass = combat::WeaponBehavior::WeaponClass::Shotgun;
              kit.Weapon(2).pellets = 8;
              FireAtTheSky(kit);
          },
@@ -130,7 +130,7 @@ TEST(CombatSoundsTest, EachEventOfTheFightPlaysItsOwnClipOnce) {
 TEST(CombatSoundsTest, AnEnemysShotIsHeardFromWhereItStands) {
     KitScene kit;
     AddSounds(kit);
-    platform::EnemyNpc& enemy = *kit.enemy0;
+    combat::EnemyNpc& enemy = *kit.enemy0;
     enemy.Node().rotation.y = 270.0f;  // facing the player
     enemy.reactionTime = 0.0f;
     enemy.attackRange = 30.0f;

@@ -33,7 +33,7 @@ protected:
         std::filesystem::create_directories(dir_ / "scenes");
         std::ofstream(dir_ / "build.json") << R"({"scenes": ["Level"]})";
         platform::RegisterKitTypes(registry_);
-        platform::RegisterCombatTypes(registry_);
+        combat::RegisterCombatTypes(registry_);
     }
 
     // The kit's player with 11 weapon slots; `weapon2` and `enemy` are the fields of the
@@ -41,7 +41,7 @@ protected:
     void Load(const std::string& weapon2, const std::string& enemy = "{}") {
         std::string slots;
         std::string weapons;
-        for (int slot = 0; slot < platform::FpsWeapons::kMinimumSlots; ++slot) {
+        for (int slot = 0; slot < combat::FpsWeapons::kMinimumSlots; ++slot) {
             const std::string name = "W" + std::to_string(slot);
             slots += (slot > 0 ? ", \"" : "\"") + name + "\"";
             weapons += std::string(slot > 0 ? ", " : "") + R"({"name": ")" + name +
@@ -100,9 +100,9 @@ TEST_F(KitTypesTest, ASceneFileSetsUpThePlayerWeaponsAndEnemies) {
              "hearingRange": 20, "reactionTime": 0.4, "accuracy": 0.7, "damage": 9, "fireInterval": 0.8,
              "attackRange": 30, "meleeRange": 2, "meleeDamage": 5, "meleeInterval": 2, "coverHealth": 0.3,
              "coverSeconds": 4, "patrol": [[1, 0, 2], [3, 0, 4]]})");
-    platform::FpsWeapons& weapons = platform::Combatants::Weapons(engine_);
+    combat::FpsWeapons& weapons = combat::Combatants::Weapons(engine_);
     ASSERT_EQ(weapons.SlotCount(), 11);
-    const platform::WeaponBehavior& ak = weapons.WeaponAt(2);
+    const combat::WeaponBehavior& ak = weapons.WeaponAt(2);
     EXPECT_EQ(ak.Node().Name(), "W2");
     EXPECT_TRUE(ak.haveWeapon);
     EXPECT_EQ(ak.ammo, 60);
@@ -113,13 +113,13 @@ TEST_F(KitTypesTest, ASceneFileSetsUpThePlayerWeaponsAndEnemies) {
     EXPECT_FLOAT_EQ(ak.fireRate, 11.0f);
     EXPECT_FLOAT_EQ(ak.spread, 1.5f);
     EXPECT_FLOAT_EQ(ak.reloadTime, 2.2f);
-    EXPECT_EQ(ak.weaponClass, platform::WeaponBehavior::WeaponClass::Rifle);
+    EXPECT_EQ(ak.weaponClass, combat::WeaponBehavior::WeaponClass::Rifle);
     EXPECT_EQ(ak.weaponName, "AK");
     EXPECT_EQ(&weapons.WeaponAt(10).Node(), engine_.FindByPath("/Player/FPS Weapons/W10"));
     EXPECT_EQ(weapons.firstWeapon, 2);
     EXPECT_FLOAT_EQ(platform::FpsRig::Camera(engine_).sensitivity, 9.0f);
 
-    const platform::FpsPlayer& player = platform::Combatants::PlayerPart(engine_);
+    const combat::FpsPlayer& player = combat::Combatants::PlayerPart(engine_);
     EXPECT_FLOAT_EQ(player.hitPoints, 90.0f);
     EXPECT_FLOAT_EQ(player.maximumHitPoints, 150.0f);
     EXPECT_EQ(player.painFadeObj.Get(), engine_.FindByPath("/HUD/Pain"));
@@ -131,9 +131,9 @@ TEST_F(KitTypesTest, ASceneFileSetsUpThePlayerWeaponsAndEnemies) {
     EXPECT_TRUE(sound->loop);
     EXPECT_TRUE(sound->enabled);
 
-    const auto enemies = platform::Combatants::LevelEnemies(engine_);
+    const auto enemies = combat::Combatants::LevelEnemies(engine_);
     ASSERT_EQ(enemies.size(), 1u);
-    const platform::EnemyNpc& enemy = *enemies[0];
+    const combat::EnemyNpc& enemy = *enemies[0];
     EXPECT_FLOAT_EQ(enemy.hitPoints, 150.0f);
     EXPECT_FLOAT_EQ(enemy.walkSpeed, 3.0f);
     EXPECT_FLOAT_EQ(enemy.runSpeed, 5.0f);

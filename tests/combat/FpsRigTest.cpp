@@ -7,7 +7,7 @@
 namespace kittest {
 namespace {
 
-using platform::Combatants;
+using combat::Combatants;
 using platform::FpsRig;
 
 TEST(FpsRigReportTest, WithoutAListeningGameControllerEachReportLogsOneLine) {

@@ -81,18 +81,18 @@ public:
         if (listener == Controller::Missing) gc.SetName("Director");
 
         player = &scene->AddRoot(engine, "Player");
-        controller = &player->AddComponent<platform::PlayerController>();
+        controller = &player->AddComponent<combat::PlayerController>();
         SceneNode& weaponsNode = player->AddChild("FPS Weapons");
-        weapons = &weaponsNode.AddComponent<platform::FpsWeapons>();
-        for (int slot = 0; slot < platform::FpsWeapons::kMinimumSlots; ++slot) {
+        weapons = &weaponsNode.AddComponent<combat::FpsWeapons>();
+        for (int slot = 0; slot < combat::FpsWeapons::kMinimumSlots; ++slot) {
             auto& weapon =
-                weaponsNode.AddChild("Weapon" + std::to_string(slot)).AddComponent<platform::WeaponBehavior>();
+                weaponsNode.AddChild("Weapon" + std::to_string(slot)).AddComponent<combat::WeaponBehavior>();
             weapon.weaponName = "Weapon" + std::to_string(slot);
             weapons->weaponOrder.emplace_back(&weapon);
         }
         Arm(2, 3, 3, 5, 30.0f, 100.0f);
         Arm(4, 2, 6, 10, 20.0f, 50.0f);
-        platform::WeaponBehavior& grenade = Weapon(platform::FpsWeapons::kGrenadeSlot);
+        combat::WeaponBehavior& grenade = Weapon(combat::FpsWeapons::kGrenadeSlot);
         grenade.isGrenade = true;
         grenade.haveWeapon = true;
         grenade.ammo = 2;
@@ -103,7 +103,7 @@ public:
         SceneNode& cameraNode = player->AddChild("FPS Camera");
         cameraNode.position = {0.0f, 1.6f, 0.0f};
         camera = &cameraNode.AddComponent<platform::FpsCamera>();
-        playerPart = &player->AddChild("FPS Player").AddComponent<platform::FpsPlayer>();
+        playerPart = &player->AddChild("FPS Player").AddComponent<combat::FpsPlayer>();
 
         SceneNode& hud = scene->AddRoot(engine, "HUD");
         painFade = &hud.AddChild("PainFade");
@@ -118,7 +118,7 @@ public:
         AddEnemy(level0->AddChild("LevelEnemy"), "Ghost");
         level1 = &levels.AddChild("Level1");
         level1->position = {5.0f, 0.0f, 0.0f};
-        arena = &level1->AddComponent<platform::Arena>();
+        arena = &level1->AddComponent<combat::Arena>();
         level1->AddChild("PlayerPosition");
         SceneNode& enemies = level1->AddChild("LevelEnemy");
         enemy0 = &AddEnemy(enemies, "Enemy0");
@@ -142,21 +142,21 @@ public:
         return node;
     }
     // Turns the player's view at `part` of `enemy` and fires one round this frame.
-    void ShootAt(platform::EnemyNpc& enemy, const std::string& part) {
-        controller->AimAt(platform::Combatants::BodyPartCentre(enemy, part));
+    void ShootAt(combat::EnemyNpc& enemy, const std::string& part) {
+        controller->AimAt(combat::Combatants::BodyPartCentre(enemy, part));
         controller->FireOnce();
         RunFrames(1);
     }
     // Keeps both enemies from noticing anything: no sight, no hearing.
     void Blindfold() {
-        for (platform::EnemyNpc* enemy : {enemy0, enemy1}) {
+        for (combat::EnemyNpc* enemy : {enemy0, enemy1}) {
             enemy->sightRange = 0.0f;
             enemy->hearingRange = 0.0f;
         }
     }
 
     void Arm(int slot, int clip, int perClip, int spare, float damage, float range) {
-        platform::WeaponBehavior& weapon = Weapon(slot);
+        combat::WeaponBehavior& weapon = Weapon(slot);
         weapon.haveWeapon = true;
         weapon.bulletsLeft = clip;
         weapon.bulletsPerClip = perClip;
@@ -165,37 +165,37 @@ public:
         weapon.range = range;
         weapon.fireRate = 10.0f;
     }
-    platform::WeaponBehavior& Weapon(int slot) { return weapons->WeaponAt(slot); }
+    combat::WeaponBehavior& Weapon(int slot) { return weapons->WeaponAt(slot); }
 
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) engine.Frame();
     }
     void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
     std::vector<std::string> DrainLog() { return engine.GetLog().Drain(); }
-    [[nodiscard]] std::vector<platform::EnemyNpc*> Enemies() { return platform::Combatants::LevelEnemies(engine); }
+    [[nodiscard]] std::vector<combat::EnemyNpc*> Enemies() { return combat::Combatants::LevelEnemies(engine); }
 
     platform::MemoryPrefsStore prefs;
     platform::SoundPlayer sound;
     platform::Engine engine;
     RecordingLevel* events = nullptr;  // null unless Controller::Listening
     SceneNode* player = nullptr;
-    platform::PlayerController* controller = nullptr;
-    platform::Arena* arena = nullptr;
+    combat::PlayerController* controller = nullptr;
+    combat::Arena* arena = nullptr;
     SceneNode* geometry = nullptr;
-    platform::FpsWeapons* weapons = nullptr;
+    combat::FpsWeapons* weapons = nullptr;
     platform::FpsCamera* camera = nullptr;
-    platform::FpsPlayer* playerPart = nullptr;
+    combat::FpsPlayer* playerPart = nullptr;
     SceneNode* painFade = nullptr;
     SceneNode* level0 = nullptr;
     SceneNode* level1 = nullptr;
-    platform::EnemyNpc* enemy0 = nullptr;
-    platform::EnemyNpc* enemy1 = nullptr;
+    combat::EnemyNpc* enemy0 = nullptr;
+    combat::EnemyNpc* enemy1 = nullptr;
 
 private:
-    static platform::EnemyNpc& AddEnemy(SceneNode& parent, const std::string& name) {
+    static combat::EnemyNpc& AddEnemy(SceneNode& parent, const std::string& name) {
         SceneNode& node = parent.AddChild(name);
         for (const char* part : {"NeckHead", "Chest", "Legs"}) node.AddChild(part).AddComponent<platform::BodyPart>();
-        return node.AddComponent<platform::EnemyNpc>();
+        return node.AddComponent<combat::EnemyNpc>();
     }
 };
 

@@ -11,7 +11,7 @@
 namespace leveltest {
 namespace {
 
-using platform::Combatants;
+using combat::Combatants;
 
 // A stored accuracy of 40 averaged with a level that spent none of its 126 rounds on 3 enemies.
 const float kAccuracyNoRoundSpent = (40.0f + 126.0f / 123.0f * 100.0f) * 0.5f;

@@ -38,7 +38,7 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
         engine.Loader().LoadScene("Chapter1");
         engine.EndInput();
         ASSERT_EQ(engine.Loader().ActiveSceneName(), "Chapter1");
-        platform::FpsPlayer& player = platform::Combatants::PlayerPart(engine);
+        combat::FpsPlayer& player = combat::Combatants::PlayerPart(engine);
         player.maximumHitPoints = 1e9f;
         player.hitPoints = 1e9f;
         for (int i = 0; i < 300; ++i) engine.Frame();
@@ -52,8 +52,8 @@ TEST(LevelFrame, ASteadyLevelFrameAllocatesNothing) {
         EXPECT_EQ(testsupport::AllocationCount() - before, 0) << "allocations over 300 level frames";
         EXPECT_EQ(engine.Loader().ActiveSceneName(), "Chapter1") << "the level was still being played";
         int fighting = 0;
-        for (const platform::EnemyNpc* enemy : platform::Combatants::LevelEnemies(engine)) {
-            fighting += enemy->State() != platform::EnemyState::Idle && enemy->State() != platform::EnemyState::Patrol;
+        for (const combat::EnemyNpc* enemy : combat::Combatants::LevelEnemies(engine)) {
+            fighting += enemy->State() != combat::EnemyState::Idle && enemy->State() != combat::EnemyState::Patrol;
         }
         EXPECT_GT(fighting, 0) << "the enemies took up the fight";
         EXPECT_GT(player.HitsTaken(), 0u) << "and hit the player";

@@ -90,7 +90,7 @@ TEST(LevelHud, CountersAndMissionLineFollowTheLevel) {
     EXPECT_EQ(level.Text("/Canvas/HUD/GunAmmo"), "30 / 60");
 
     level.Weapon(2).bulletsLeft = 12;
-    level.Weapons().currentWeapon = platform::FpsWeapons::kGrenadeSlot;
+    level.Weapons().currentWeapon = combat::FpsWeapons::kGrenadeSlot;
     level.Weapon(10).ammo = 3;
     level.world.RunFrames(1);
     EXPECT_EQ(level.Text("/Canvas/HUD/GunAmmo"), "30 / 60") << "the grenade in hand leaves the gun counter";

@@ -98,7 +98,7 @@ TEST_F(ShippedChapters, EveryStoryHasItsSceneInTheBuildWithOneLevelRootPerLevel)
             ASSERT_NE(enemies, nullptr);
             EXPECT_GE(enemies->ChildCount(), 3u);
             for (const auto& enemy : enemies->Children()) {
-                EXPECT_NE(enemy->GetComponent<platform::EnemyNpc>(), nullptr) << enemy->Name();
+                EXPECT_NE(enemy->GetComponent<combat::EnemyNpc>(), nullptr) << enemy->Name();
                 std::vector<platform::BodyPart*> parts;
                 enemy->GetComponentsInChildren(parts, true);
                 std::set<std::string> names;
@@ -121,18 +121,18 @@ TEST_F(ShippedChapters, KitWeaponSlotsHoldTheStoresGunsAndTheGrenade) {
         const auto scene = engine.Loader().BuildNow(chapter);
         const SceneNode* player = scene->FindRoot("Player");
         ASSERT_NE(player, nullptr);
-        const auto* weapons = player->FindPath("FPS Weapons")->GetComponent<platform::FpsWeapons>();
+        const auto* weapons = player->FindPath("FPS Weapons")->GetComponent<combat::FpsWeapons>();
         ASSERT_NE(weapons, nullptr);
-        ASSERT_GE(weapons->SlotCount(), platform::FpsWeapons::kMinimumSlots);
-        EXPECT_TRUE(weapons->WeaponAt(platform::FpsWeapons::kGrenadeSlot).isGrenade);
+        ASSERT_GE(weapons->SlotCount(), combat::FpsWeapons::kMinimumSlots);
+        EXPECT_TRUE(weapons->WeaponAt(combat::FpsWeapons::kGrenadeSlot).isGrenade);
         for (int slot : gunSlots) {
-            const platform::WeaponBehavior& gun = weapons->WeaponAt(slot);
+            const combat::WeaponBehavior& gun = weapons->WeaponAt(slot);
             EXPECT_FALSE(gun.isGrenade) << slot;
             EXPECT_FALSE(gun.haveWeapon) << "the loadout arms it: " << slot;
             EXPECT_GT(gun.bulletsLeft, 0) << slot;
         }
         EXPECT_NE(player->FindPath("FPS Camera")->GetComponent<platform::FpsCamera>(), nullptr);
-        const auto* part = player->FindPath("FPS Player")->GetComponent<platform::FpsPlayer>();
+        const auto* part = player->FindPath("FPS Player")->GetComponent<combat::FpsPlayer>();
         ASSERT_NE(part, nullptr);
         EXPECT_TRUE(part->painFadeObj && part->crosshairObj && part->hitmarkerObj);
     }

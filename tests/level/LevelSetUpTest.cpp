@@ -17,7 +17,7 @@
 namespace leveltest {
 namespace {
 
-using platform::FpsWeapons;
+using combat::FpsWeapons;
 
 TEST(LevelSetUp, PlaysTheStoredLevelOrElseChildOne) {
     struct Case {
@@ -60,7 +60,7 @@ TEST(LevelSetUp, ReadsTheStoryAndTheLevelRecordOfTheStoredIndexes) {
 }
 
 TEST(LevelSetUp, ArmsTheStoredLoadoutWithTheLevelsAmmunition) {
-    using Slot = platform::Combatants::WeaponSlotState;
+    using Slot = combat::Combatants::WeaponSlotState;
     struct Case {
         const char* name;
         std::optional<int> primary;
@@ -89,7 +89,7 @@ TEST(LevelSetUp, ArmsTheStoredLoadoutWithTheLevelsAmmunition) {
         level.levels[0].GrenadeAmo = c.grenadeAmo;
         // The scene's own grenade, which only a level with grenades replaces.
         level.dress = [](platform::Scene& scene) {
-            auto& grenade = *scene.FindRoot("Player")->FindPath("FPS Weapons/Weapon10")->GetComponent<platform::WeaponBehavior>();
+            auto& grenade = *scene.FindRoot("Player")->FindPath("FPS Weapons/Weapon10")->GetComponent<combat::WeaponBehavior>();
             grenade.haveWeapon = true;
             grenade.ammo = 7;
         };
@@ -99,7 +99,7 @@ TEST(LevelSetUp, ArmsTheStoredLoadoutWithTheLevelsAmmunition) {
         level.EnterLevel();
 
         for (const auto& [slot, state] : c.slots) {
-            const platform::WeaponBehavior& weapon = level.Weapon(slot);
+            const combat::WeaponBehavior& weapon = level.Weapon(slot);
             EXPECT_EQ((Slot{weapon.haveWeapon, weapon.ammo, weapon.bulletsLeft}), state) << "slot " << slot;
         }
         EXPECT_EQ(level.Controller().totalBullets, c.totalBullets);

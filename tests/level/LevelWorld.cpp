@@ -30,14 +30,14 @@ platform::UiText& Label(SceneNode& parent, const std::string& name) {
     return parent.AddChild(name).AddComponent<platform::UiText>();
 }
 
-void AddWeapon(SceneNode& set, platform::FpsWeapons& weapons, int slot, int clip) {
+void AddWeapon(SceneNode& set, combat::FpsWeapons& weapons, int slot, int clip) {
     SceneNode& node = set.AddChild("Weapon" + std::to_string(slot));
-    auto& weapon = node.AddComponent<platform::WeaponBehavior>();
+    auto& weapon = node.AddComponent<combat::WeaponBehavior>();
     weapon.weaponName = node.Name();
     weapon.bulletsLeft = clip;
     weapon.bulletsPerClip = clip;
     weapon.damage = 25.0f;
-    weapon.isGrenade = slot == platform::FpsWeapons::kGrenadeSlot;
+    weapon.isGrenade = slot == combat::FpsWeapons::kGrenadeSlot;
     weapons.weaponOrder.emplace_back(&weapon);
 }
 
@@ -101,15 +101,15 @@ void LevelWorld::BuildLevel(platform::Engine& engine, platform::Scene& scene) co
     SceneNode& player = scene.AddRoot(engine, "Player");
     player.AddComponent<platform::AudioSource>();
     SceneNode& set = player.AddChild("FPS Weapons");
-    auto& weapons = set.AddComponent<platform::FpsWeapons>();
+    auto& weapons = set.AddComponent<combat::FpsWeapons>();
     const int clips[] = {0, 0, 30, 30, 12, 12, 0, 0, 0, 0, 0};
-    for (int slot = 0; slot < platform::FpsWeapons::kMinimumSlots; ++slot) AddWeapon(set, weapons, slot, clips[slot]);
+    for (int slot = 0; slot < combat::FpsWeapons::kMinimumSlots; ++slot) AddWeapon(set, weapons, slot, clips[slot]);
     set.FindChild("Weapon2")->AddComponent<platform::AudioSource>();
     SceneNode& holster = player.AddChild("Holster");
     holster.AddComponent<platform::AudioSource>();
     holster.SetActive(false);
     player.AddChild("FPS Camera").AddComponent<platform::FpsCamera>();
-    auto& part = player.AddChild("FPS Player").AddComponent<platform::FpsPlayer>();
+    auto& part = player.AddChild("FPS Player").AddComponent<combat::FpsPlayer>();
 
     SceneNode& canvas = scene.AddRoot(engine, "Canvas");
     SceneNode& aids = canvas.AddChild("PlayerUi");
@@ -178,7 +178,7 @@ void LevelWorld::BuildLevel(platform::Engine& engine, platform::Scene& scene) co
         for (int e = 0; e < enemiesPerLevel[k]; ++e) {
             SceneNode& enemy = enemies.AddChild("Enemy" + std::to_string(e));
             for (const char* body : {"NeckHead", "Chest", "Legs"}) enemy.AddChild(body).AddComponent<platform::BodyPart>();
-            enemy.AddComponent<platform::EnemyNpc>();
+            enemy.AddComponent<combat::EnemyNpc>();
         }
     }
     if (dress) dress(scene);
@@ -191,12 +191,12 @@ GameController& LevelWorld::Controller() {
     return *controller;
 }
 
-platform::FpsWeapons& LevelWorld::Weapons() {
-    return *At("/Player/FPS Weapons").GetComponent<platform::FpsWeapons>();
+combat::FpsWeapons& LevelWorld::Weapons() {
+    return *At("/Player/FPS Weapons").GetComponent<combat::FpsWeapons>();
 }
 
-platform::FpsPlayer& LevelWorld::PlayerPart() {
-    return *At("/Player/FPS Player").GetComponent<platform::FpsPlayer>();
+combat::FpsPlayer& LevelWorld::PlayerPart() {
+    return *At("/Player/FPS Player").GetComponent<combat::FpsPlayer>();
 }
 
 SceneNode& LevelWorld::At(std::string_view path) {

@@ -62,9 +62,9 @@ public:
     }
 
     [[nodiscard]] GameController& Controller();
-    [[nodiscard]] platform::FpsWeapons& Weapons();
-    [[nodiscard]] platform::WeaponBehavior& Weapon(int slot) { return Weapons().WeaponAt(slot); }
-    [[nodiscard]] platform::FpsPlayer& PlayerPart();
+    [[nodiscard]] combat::FpsWeapons& Weapons();
+    [[nodiscard]] combat::WeaponBehavior& Weapon(int slot) { return Weapons().WeaponAt(slot); }
+    [[nodiscard]] combat::FpsPlayer& PlayerPart();
     // An object of the loaded scenes by "/Root/child/..." path; fails the test when missing.
     [[nodiscard]] platform::SceneNode& At(std::string_view path);
     [[nodiscard]] bool Shown(std::string_view path) { return At(path).ActiveInHierarchy(); }

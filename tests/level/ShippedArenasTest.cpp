@@ -41,9 +41,9 @@ ChapterFigures Survey(const std::string& chapter) {
         }
         if (root->Name() != "AllLevels") continue;
         for (const auto& level : root->Children()) {
-            if (level->GetComponent<platform::Arena>() == nullptr) continue;
+            if (level->GetComponent<combat::Arena>() == nullptr) continue;
             LevelFigures out;
-            const auto solids = platform::Arena::CollectSolids(*level);
+            const auto solids = combat::Arena::CollectSolids(*level);
             const platform::world::Bounds bounds = platform::world::BoundsOf(solids);
             out.area = (bounds.max.x - bounds.min.x) * (bounds.max.z - bounds.min.z);
             for (const auto& solid : solids) {
@@ -52,7 +52,7 @@ ChapterFigures Survey(const std::string& chapter) {
                 const bool wall = solid.size.y >= 3.9f && (solid.size.x > 20.0f || solid.size.z > 20.0f);
                 if (solid.size.y >= 0.9f && !wall) ++out.cover;
             }
-            std::vector<platform::EnemyNpc*> enemies;
+            std::vector<combat::EnemyNpc*> enemies;
             level->GetComponentsInChildren(enemies, true);
             out.enemies = static_cast<int>(enemies.size());
             std::vector<platform::ArenaSolid*> pieces;

@@ -17,18 +17,18 @@ std::string LevelDigest(GameApp& app) {
                                    engine.Clock().Time());
     if (const auto* controller = engine.FindComponent<GameController>()) line += fmt::format(" t{:.5f}", controller->levelTime);
     if (platform::SceneNode* node = engine.Find(platform::FpsRig::kPlayerName)) {
-        if (const auto* player = node->GetComponent<platform::PlayerController>()) {
+        if (const auto* player = node->GetComponent<combat::PlayerController>()) {
             const platform::Vec3 feet = player->Feet();
             line += fmt::format(" p({:.5f} {:.5f} {:.5f} {:.4f} {:.4f}) r{}", feet.x, feet.y, feet.z, player->ViewYaw(),
                                 player->ViewPitch(), player->RoundsFired());
         }
-        if (const platform::FpsPlayer* part = platform::Combatants::FindPlayerPart(engine)) {
+        if (const combat::FpsPlayer* part = combat::Combatants::FindPlayerPart(engine)) {
             line += fmt::format(" hp{:.4f}", part->hitPoints);
         }
-        for (const platform::EnemyNpc* enemy : platform::Combatants::LevelEnemies(engine)) {
+        for (const combat::EnemyNpc* enemy : combat::Combatants::LevelEnemies(engine)) {
             const platform::Vec3 feet = enemy->Feet();
             line += fmt::format(" e({:.5f} {:.5f} {:.5f} {} {:.3f})", feet.x, feet.y, feet.z,
-                                platform::EnemyStateName(enemy->State()), enemy->hitPoints);
+                                combat::EnemyStateName(enemy->State()), enemy->hitPoints);
         }
     }
     for (const std::string_view key : {StaticKey::Cash, StaticKey::Medal, StaticKey::Star, StaticKey::TotalEnemyKillShot,

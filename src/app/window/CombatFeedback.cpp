@@ -72,7 +72,7 @@ void Stroke(Canvas2D& canvas, const CanvasLayout& layout, Vec2 from, Vec2 to, fl
 CombatFeedback::Shown CombatFeedback::WhatShows(platform::Engine& engine, const LevelRig& rig) {
     Shown shown;
     const double now = engine.Clock().Time();
-    const platform::PlayerController::ShotReport& shot = rig.controller->LastShot();
+    const combat::PlayerController::ShotReport& shot = rig.controller->LastShot();
     const double sinceShot = shot.time >= 0.0 ? now - shot.time : -1.0;
     if (shot.hitEnemy && sinceShot >= 0.0 && sinceShot < kMarkerSeconds) {
         shown.marker = shot.headShot ? Marker::Head : Marker::Body;
@@ -80,8 +80,8 @@ CombatFeedback::Shown CombatFeedback::WhatShows(platform::Engine& engine, const 
 
     double lastDeath = -1.0;
     int dead = 0;
-    const std::vector<platform::EnemyNpc*> enemies = platform::Combatants::LevelEnemies(engine);
-    for (const platform::EnemyNpc* enemy : enemies) {
+    const std::vector<combat::EnemyNpc*> enemies = combat::Combatants::LevelEnemies(engine);
+    for (const combat::EnemyNpc* enemy : enemies) {
         if (enemy->alive) continue;
         ++dead;
         lastDeath = std::max(lastDeath, enemy->DiedAt());
@@ -92,7 +92,7 @@ CombatFeedback::Shown CombatFeedback::WhatShows(platform::Engine& engine, const 
         shown.kill = (byHead ? "HEADSHOT  " : "ENEMY DOWN  ") + std::to_string(dead) + " / " + std::to_string(enemies.size());
     }
 
-    if (const platform::FpsPlayer* part = rig.playerPart) {
+    if (const combat::FpsPlayer* part = rig.playerPart) {
         const double sinceHit = part->LastHitTime() >= 0.0 ? now - part->LastHitTime() : -1.0;
         if (sinceHit >= 0.0 && sinceHit < kDamageSeconds) {
             if (part->LastHitHadSource()) {
@@ -134,7 +134,7 @@ void CombatFeedback::Draw(platform::Engine& engine, const LevelRig& rig, bool pl
             painter.DrawText("LOW HEALTH", layout.ToScreen(kWarningBox), static_cast<int>(std::lround(kWarningPixels * s)),
                              Faded(kHurt, 0.7f + 0.3f * pulse), 0);
         }
-        const platform::FpsPlayer* part = rig.playerPart;
+        const combat::FpsPlayer* part = rig.playerPart;
         const float hurtFade = part != nullptr ? static_cast<float>(1.0 - (now - part->LastHitTime()) / kDamageSeconds) : 0.0f;
         if (shown.damageFlash) canvas.Ring(centre, kEdgeInner * s, kEdgeOuter * s, Faded(kHurt, 0.0f), Faded(kHurt, 0.6f * hurtFade));
         if (shown.damageArc) {

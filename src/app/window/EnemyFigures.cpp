@@ -59,7 +59,7 @@ Mat4 Hinge(const Vec3& pivot, float degrees) {
     return Mat4::Translation(pivot) * Mat4::RotationX(degrees) * Mat4::Translation(-pivot);
 }
 
-platform::BodyPart::Box BoxOf(const platform::EnemyNpc& enemy, platform::BodyPart::Kind kind) {
+platform::BodyPart::Box BoxOf(const combat::EnemyNpc& enemy, platform::BodyPart::Kind kind) {
     for (const auto& child : enemy.Node().Children()) {
         const auto* part = child->GetComponent<platform::BodyPart>();
         if (part != nullptr && part->PartKind() == kind) return part->LocalBox();
@@ -76,10 +76,10 @@ float Ease(float current, float target, float dt) {
 void EnemyFigures::Build(platform::Engine& engine, const SurfaceLooks& looks, const Vec3& eye, float reach,
                          const Vec3& right, const Vec3& up, WorldVertices& solid, WorldVertices& glow) {
     const double now = engine.Clock().Time();
-    const std::vector<platform::EnemyNpc*> enemies = platform::Combatants::LevelEnemies(engine);
+    const std::vector<combat::EnemyNpc*> enemies = combat::Combatants::LevelEnemies(engine);
     if (memory_.size() != enemies.size()) memory_.resize(enemies.size());
     for (std::size_t i = 0; i < enemies.size(); ++i) {
-        platform::EnemyNpc& enemy = *enemies[i];
+        combat::EnemyNpc& enemy = *enemies[i];
         Memory& m = memory_[i];
         if (m.enemy.Get() != &enemy) {
             // A new level's enemy (or the first frame): it starts as it stands.
@@ -98,9 +98,9 @@ void EnemyFigures::Build(platform::Engine& engine, const SurfaceLooks& looks, co
         if (dt > 0.0f) {
             m.stride = std::fmod(m.stride + moved / kStrideMetres * 360.0f, 360.0f);
             m.walking = Ease(m.walking, moved / dt > kWalkingSpeed && enemy.alive ? 1.0f : 0.0f, dt);
-            const platform::EnemyState state = enemy.State();
-            const bool fighting = state == platform::EnemyState::Attack || state == platform::EnemyState::Alerted ||
-                                  state == platform::EnemyState::Melee;
+            const combat::EnemyState state = enemy.State();
+            const bool fighting = state == combat::EnemyState::Attack || state == combat::EnemyState::Alerted ||
+                                  state == combat::EnemyState::Melee;
             m.aiming = Ease(m.aiming, fighting ? 1.0f : 0.0f, dt);
         }
         if (enemy.hitPoints < m.hitPoints) m.hitAt = now;
@@ -122,7 +122,7 @@ void EnemyFigures::Build(platform::Engine& engine, const SurfaceLooks& looks, co
         const double sinceHit = now - m.hitAt;
         if (sinceHit >= 0.0 && sinceHit < kFlinchSeconds) pose.flinch = static_cast<float>(1.0 - sinceHit / kFlinchSeconds);
         if (sinceHit >= 0.0 && sinceHit < kRedSeconds) pose.redden = 0.5f * static_cast<float>(1.0 - sinceHit / kRedSeconds);
-        if (enemy.State() == platform::EnemyState::Melee) {
+        if (enemy.State() == combat::EnemyState::Melee) {
             pose.jab = static_cast<float>(std::max(0.0, std::sin(now / kJabSeconds * 2.0 * std::numbers::pi)));
         }
         if (pose.dead) {
@@ -141,7 +141,7 @@ void EnemyFigures::Build(platform::Engine& engine, const SurfaceLooks& looks, co
     }
 }
 
-void EnemyFigures::Assemble(const platform::EnemyNpc& enemy, const SurfaceLooks::Uniform& look, const Pose& pose,
+void EnemyFigures::Assemble(const combat::EnemyNpc& enemy, const SurfaceLooks::Uniform& look, const Pose& pose,
                             Vec3& muzzle) {
     using Kind = platform::BodyPart::Kind;
     const platform::BodyPart::Box legs = BoxOf(enemy, Kind::Legs);
@@ -206,7 +206,7 @@ void EnemyFigures::Assemble(const platform::EnemyNpc& enemy, const SurfaceLooks:
     muzzle = body.Point(grip + dir * kBarrelLength);
 }
 
-void EnemyFigures::Emit(const platform::EnemyNpc& enemy, const Pose& pose, WorldVertices& solid) {
+void EnemyFigures::Emit(const combat::EnemyNpc& enemy, const Pose& pose, WorldVertices& solid) {
     const Mat4 fall = Mat4::RotationX(-pose.fall);
     // Lifted by as much as the fall sinks it below its feet, so the body lies on the ground.
     float lowest = 0.0f;

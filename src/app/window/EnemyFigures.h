@@ -10,9 +10,11 @@
 #include "platform/engine/Ref.h"
 
 namespace platform {
-class EnemyNpc;
 class Engine;
 }  // namespace platform
+namespace combat {
+class EnemyNpc;
+}  // namespace combat
 
 // The level's enemies as figures: legs in boots, a body in its vest and belt, arms holding a
 // rifle, a helmeted head, sized from their body parts so that what is seen is what a round
@@ -43,7 +45,7 @@ public:
 private:
     // What the view remembers of one enemy between frames, to see it move, shoot and be hurt.
     struct Memory {
-        platform::Ref<platform::EnemyNpc> enemy;
+        platform::Ref<combat::EnemyNpc> enemy;
         platform::Vec3 feet;
         double seenAt = 0.0;     // game time of the last frame it was drawn
         float stride = 0.0f;     // degrees of the walk cycle
@@ -73,9 +75,9 @@ private:
         int pattern = 0;
     };
 
-    void Assemble(const platform::EnemyNpc& enemy, const SurfaceLooks::Uniform& look, const Pose& pose,
+    void Assemble(const combat::EnemyNpc& enemy, const SurfaceLooks::Uniform& look, const Pose& pose,
                platform::Vec3& muzzle);
-    void Emit(const platform::EnemyNpc& enemy, const Pose& pose, WorldVertices& solid);
+    void Emit(const combat::EnemyNpc& enemy, const Pose& pose, WorldVertices& solid);
 
     std::vector<Memory> memory_;
     std::vector<Part> parts_;  // of the figure being built; reused

@@ -90,7 +90,7 @@ FirstPersonView::Look FirstPersonView::CurrentLook(platform::Engine& engine) {
     return {style->sky, style->fog, style->fogStart, style->fogEnd};
 }
 
-void FirstPersonView::RefreshArena(platform::Engine& engine, platform::Arena* arena) {
+void FirstPersonView::RefreshArena(platform::Engine& engine, combat::Arena* arena) {
     if (arena == arena_.Get() && (arena != nullptr || !arenaDrawn_)) return;
     arena_ = arena;
     arenaDrawn_ = false;
@@ -103,7 +103,7 @@ void FirstPersonView::RefreshArena(platform::Engine& engine, platform::Arena* ar
     if (world == nullptr) return;
     const std::span<const platform::world::Solid> solids = world->Solids();
     // The world's solids carry no material: their pieces, in the same order, do.
-    const std::vector<const platform::ArenaSolid*> pieces = platform::Arena::CollectPieces(arena->Node());
+    const std::vector<const platform::ArenaSolid*> pieces = combat::Arena::CollectPieces(arena->Node());
     const platform::ArenaStyle* style = style_.Get();
     for (std::size_t s = 0; s < solids.size(); ++s) {
         const platform::world::Solid& solid = solids[s];
@@ -179,7 +179,7 @@ void FirstPersonView::Draw(platform::Engine& engine, const LevelRig& rig, GLuint
     GlPass{target_->Framebuffer(), 0, 0, tw, th, platform::Color{0.0f, 0.0f, 0.0f, 1.0f}, true}.Begin(gl_);
 
     const Look look = CurrentLook(engine);
-    RefreshArena(engine, platform::Arena::Active(engine));
+    RefreshArena(engine, combat::Arena::Active(engine));
     const double now = engine.Clock().Time();
 
     const Vec3 eye = rig.Eye();

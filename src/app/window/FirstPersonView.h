@@ -15,10 +15,12 @@
 #include "platform/engine/Ref.h"
 
 namespace platform {
-class Arena;
 class ArenaStyle;
 class Engine;
 }  // namespace platform
+namespace combat {
+class Arena;
+}  // namespace combat
 class GlDevice;
 struct LevelRig;
 
@@ -76,7 +78,7 @@ private:
         float fogEnd = 0.0f;
     };
     [[nodiscard]] Look CurrentLook(platform::Engine& engine);
-    void RefreshArena(platform::Engine& engine, platform::Arena* arena);
+    void RefreshArena(platform::Engine& engine, combat::Arena* arena);
     void AddCheckerFloor(const platform::Vec3& eye, const Look& look);
     void UseWorld(const Mat4& viewProj, const platform::Vec3& eye, const platform::Vec3& sun, bool fog, const Look& look,
                   bool detailed) const;
@@ -92,7 +94,7 @@ private:
     GlMesh gunMesh_;
     GlMesh gunGlowMesh_;
     // The arena whose vertices are built, and the style they were coloured from.
-    platform::Ref<platform::Arena> arena_;
+    platform::Ref<combat::Arena> arena_;
     platform::Ref<platform::ArenaStyle> style_;
     bool arenaDrawn_ = false;  // arenaMesh_ holds the arena's solids
     SurfaceLooks looks_{""};

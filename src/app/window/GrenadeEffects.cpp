@@ -46,7 +46,7 @@ void GrenadeEffects::Build(double now, const LevelRig& rig, const Vec3& right, c
         lastBlast_ = 0;
     }
     // A burst the kit reports, seen at whatever draw comes first after it (a screenshot's one).
-    const platform::PlayerController::BlastReport& blast = rig.controller->LastBlast();
+    const combat::PlayerController::BlastReport& blast = rig.controller->LastBlast();
     if (blast.serial != lastBlast_) {
         lastBlast_ = blast.serial;
         bursts_[nextBurst_] = {blast.point, blast.time};
@@ -54,7 +54,7 @@ void GrenadeEffects::Build(double now, const LevelRig& rig, const Vec3& right, c
     }
     const auto& grenades = rig.controller->Grenades();
     for (std::size_t i = 0; i < grenades.size(); ++i) {
-        const platform::PlayerController::Grenade& grenade = grenades[i];
+        const combat::PlayerController::Grenade& grenade = grenades[i];
         Flight& flight = flights_[i];
         if (grenade.live && !flight.live) flight.points = 0;
         flight.live = grenade.live;

@@ -46,8 +46,8 @@ private:
         double since = -1e9;
     };
 
-    platform::Ref<platform::PlayerController> thrower_;
-    std::array<Flight, platform::PlayerController::kMaxGrenades> flights_{};
+    platform::Ref<combat::PlayerController> thrower_;
+    std::array<Flight, combat::PlayerController::kMaxGrenades> flights_{};
     std::array<Burst, kBursts> bursts_{};
     std::size_t nextBurst_ = 0;
     std::uint64_t lastBlast_ = 0;  // the serial of the kit's last burst already shown

@@ -14,7 +14,7 @@
 
 namespace {
 using platform::Vec3;
-using Class = platform::WeaponBehavior::WeaponClass;
+using Class = combat::WeaponBehavior::WeaponClass;
 
 // The colours guns are made of.
 enum Stuff { kSteel, kBlack, kWood, kPolymer, kOlive, kGlove, kLens };
@@ -111,13 +111,13 @@ void GunInHand::Build(platform::Engine& engine, const LevelRig& rig, bool flash,
     const double now = engine.Clock().Time();
     const float dt = static_cast<float>(std::clamp(now - drawnAt_, 0.0, 0.25));
     drawnAt_ = now;
-    const platform::PlayerController& controller = *rig.controller;
+    const combat::PlayerController& controller = *rig.controller;
     if (shooter_.Get() != &controller) {
         // A new level's player: its rounds and gun count from its own start.
         shooter_ = rig.controller;
         slot_ = -2;
     }
-    const platform::WeaponBehavior* weapon = rig.weapons->CurrentWeaponBehavior();
+    const combat::WeaponBehavior* weapon = rig.weapons->CurrentWeaponBehavior();
     if (weapon == nullptr || !weapon->haveWeapon) return;
     if (rig.weapons->currentWeapon != slot_) {
         if (slot_ != -2) switchAt_ = now;

@@ -9,8 +9,10 @@
 
 namespace platform {
 class Engine;
-class PlayerController;
 }  // namespace platform
+namespace combat {
+class PlayerController;
+}  // namespace combat
 struct LevelRig;
 
 // The gun in the player's hands, in camera space (x right, y up, z ahead of the eye): a model
@@ -27,10 +29,10 @@ public:
     // How far the last round's kick has the gun back now, 0 at rest up to 1 at its height.
     [[nodiscard]] float Kick() const { return kick_; }
     // The class of the gun drawn last.
-    [[nodiscard]] platform::WeaponBehavior::WeaponClass Shown() const { return shown_; }
+    [[nodiscard]] combat::WeaponBehavior::WeaponClass Shown() const { return shown_; }
 
 private:
-    platform::Ref<platform::PlayerController> shooter_;
+    platform::Ref<combat::PlayerController> shooter_;
     std::uint64_t lastSerial_ = 0;  // of the round last drawn, which turns its flash
     int slot_ = -2;
     double switchAt_ = -1e9;
@@ -39,5 +41,5 @@ private:
     float sway_ = 0.0f;    // radians of the walking sway
     float walking_ = 0.0f;
     float kick_ = 0.0f;
-    platform::WeaponBehavior::WeaponClass shown_ = platform::WeaponBehavior::WeaponClass::Rifle;
+    combat::WeaponBehavior::WeaponClass shown_ = combat::WeaponBehavior::WeaponClass::Rifle;
 };

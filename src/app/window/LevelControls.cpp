@@ -91,7 +91,7 @@ void LevelControls::ThrowGrenade() {
 
 void LevelControls::SwitchGun() {
     Act("switch", [this](const LevelRig& rig) {
-        const platform::PlayerController& c = *rig.controller;
+        const combat::PlayerController& c = *rig.controller;
         const int to = rig.weapons->currentWeapon == c.primarySlot ? c.secondarySlot : c.primarySlot;
         if (!Switch(engine_, rig, to) && to != c.primarySlot) Switch(engine_, rig, c.primarySlot);
     });

@@ -7,8 +7,10 @@
 union SDL_Event;
 namespace platform {
 class Engine;
-class PlayerController;
 }  // namespace platform
+namespace combat {
+class PlayerController;
+}  // namespace combat
 
 // The player's hands in a level, from the mouse and keyboard: W A S D walk, the mouse turns the
 // view, the left button is the trigger (held for automatic fire, when the settings have it on),
@@ -72,7 +74,7 @@ private:
     float lookX_ = 0.0f;
     float lookY_ = 0.0f;
     // The controller whose rounds the flash follows, and the serial of its last round seen.
-    platform::Ref<platform::PlayerController> shooter_;
+    platform::Ref<combat::PlayerController> shooter_;
     std::uint64_t lastShot_ = 0;
     double flashLeft_ = 0.0;
 };

@@ -15,9 +15,9 @@ std::optional<LevelRig> LevelRig::Find(const platform::Engine& engine) {
         if ((player = root->FindActiveInTree(platform::FpsRig::kPlayerName)) != nullptr) break;
     }
     if (player == nullptr) return std::nullopt;
-    auto* controller = player->GetComponent<platform::PlayerController>();
+    auto* controller = player->GetComponent<combat::PlayerController>();
     platform::SceneNode* weaponsNode = player->FindChild(platform::FpsRig::kWeaponsName);
-    auto* weapons = weaponsNode != nullptr ? weaponsNode->GetComponent<platform::FpsWeapons>() : nullptr;
+    auto* weapons = weaponsNode != nullptr ? weaponsNode->GetComponent<combat::FpsWeapons>() : nullptr;
     if (controller == nullptr || weapons == nullptr) return std::nullopt;
     LevelRig rig;
     rig.player = player;
@@ -27,7 +27,7 @@ std::optional<LevelRig> LevelRig::Find(const platform::Engine& engine) {
         rig.camera = camera->GetComponent<platform::FpsCamera>();
     }
     if (platform::SceneNode* part = player->FindChild(platform::FpsRig::kPlayerPartName)) {
-        rig.playerPart = part->GetComponent<platform::FpsPlayer>();
+        rig.playerPart = part->GetComponent<combat::FpsPlayer>();
     }
     return rig;
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace platform {
+namespace combat {
 
 std::string_view EnemyStateName(EnemyState state) {
     switch (state) {
@@ -79,4 +79,4 @@ const EnemyStateLog::Entry& EnemyStateLog::At(std::size_t i) const {
     return entries_[(next_ + kCapacity - size_ + i) % kCapacity];
 }
 
-}  // namespace platform
+}  // namespace combat

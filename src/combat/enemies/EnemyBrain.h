@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform {
+namespace combat {
 
 // What an enemy is doing. Each state has an enter step and a per-frame step in EnemyNpc; the
 // choice of the next state is NextEnemyState below, a function of what the enemy senses alone,
@@ -71,4 +71,4 @@ private:
     std::size_t size_ = 0;
 };
 
-}  // namespace platform
+}  // namespace combat

@@ -12,7 +12,22 @@
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/KitGeometry.h"
 
-namespace platform {
+namespace combat {
+
+using platform::BodyPart;
+using platform::DirectionFromAngles;
+using platform::Distance;
+using platform::DistanceXZ;
+using platform::FpsRig;
+using platform::IsFinite;
+using platform::Length;
+using platform::LengthXZ;
+using platform::NormalizedDegrees;
+using platform::Radians;
+using platform::SceneNode;
+using platform::Vec3;
+using platform::WorldPosition;
+using platform::YawOf;
 
 namespace {
 
@@ -365,4 +380,4 @@ void EnemyNpc::Strike() {
     if (FpsPlayer* part = playerPart_.Get()) part->ApplyDamageFrom(meleeDamage, Feet() + Vec3{0.0f, kChestHeight, 0.0f});
 }
 
-}  // namespace platform
+}  // namespace combat

@@ -13,11 +13,14 @@
 #include "platform/engine/Ref.h"
 
 namespace platform {
+class SceneNode;
+}  // namespace platform
+
+namespace combat {
 
 class CombatSounds;
 class FpsPlayer;
 class PlayerController;
-class SceneNode;
 
 // An enemy of the level (on each child of a level's "LevelEnemy" object). It sees the player in
 // a cone and range when the line between them is clear, and hears shots and blasts near it; it
@@ -32,7 +35,7 @@ class SceneNode;
 // place among its siblings so that enemy indexes stay stable; the body lies where it fell.
 //
 // An enemy outside an arena has no world to see or walk in: it stands idle.
-class EnemyNpc : public Component {
+class EnemyNpc : public platform::Component {
 public:
     // --- designer-set tuning; a chapter's enemy template sets it ---
     float hitPoints = 100.0f;
@@ -52,7 +55,7 @@ public:
     float meleeInterval = 1.0f;  // seconds between strikes while close
     float coverHealth = 0.4f;    // share of its starting hit points at or below which it hides; 0 never
     float coverSeconds = 3.0f;   // seconds it stays behind cover
-    std::vector<Vec3> patrol;    // its route, walked in a loop; empty: it stands
+    std::vector<platform::Vec3> patrol;  // its route, walked in a loop; empty: it stands
 
     // At the attack range a shot hits this share as often as at point blank.
     static constexpr float kFarAccuracyShare = 0.3f;
@@ -79,10 +82,10 @@ public:
     // A hit of `damage` on `bodyPart` from `attacker` at `distance`; `from` is where it came from
     // (the enemy turns to it). No effect on a dead enemy; a negative or non-finite damage
     // counts as 0.
-    void TakeHit(float damage, const std::string& bodyPart, float distance, SceneNode* attacker,
-                 std::optional<Vec3> from = std::nullopt);
+    void TakeHit(float damage, const std::string& bodyPart, float distance, platform::SceneNode* attacker,
+                 std::optional<platform::Vec3> from = std::nullopt);
     // Dies now, whatever the hit points: reports once, then deactivates the object.
-    void Die(const std::string& hitBody, float distance, SceneNode* killBy);
+    void Die(const std::string& hitBody, float distance, platform::SceneNode* killBy);
 
     // The names of the body parts on the enemy's children, in child order.
     [[nodiscard]] std::vector<std::string> BodyPartNames() const;
@@ -93,7 +96,7 @@ public:
     [[nodiscard]] EnemyState State() const { return state_; }
     [[nodiscard]] const EnemyStateLog& StateLog() const { return log_; }
     [[nodiscard]] bool SeesPlayer() const { return sees_; }
-    [[nodiscard]] Vec3 Feet() const;
+    [[nodiscard]] platform::Vec3 Feet() const;
     [[nodiscard]] float Yaw() const { return yaw_; }
     // Game time of its death (the body's fall starts then); negative while alive.
     [[nodiscard]] double DiedAt() const { return diedAt_; }
@@ -113,22 +116,23 @@ private:
     void Enter(EnemyState state);
     void Act(float deltaTime);
     void FollowPath(float speed, float deltaTime);
-    void PlanTo(const Vec3& goal);
+    void PlanTo(const platform::Vec3& goal);
     // Turns the enemy toward the point; whether it turned. Its body is posed by the caller.
-    bool TurnToward(const Vec3& point);
+    bool TurnToward(const platform::Vec3& point);
     // Turns toward the point and poses its body there.
-    void Face(const Vec3& point);
-    void SetFeet(const Vec3& feet);
+    void Face(const platform::Vec3& point);
+    void SetFeet(const platform::Vec3& feet);
     void Shoot();
     void Strike();
     [[nodiscard]] bool Connect();
 
-    Ref<Arena> arena_;
-    Ref<PlayerController> player_;
-    Ref<FpsPlayer> playerPart_;
-    Ref<CombatSounds> sounds_;  // the player's: its shots are heard where the player is
-    int slot_ = -1;          // its place in the arena
-    Vec3 parentOffset_{};    // world position of its parent: the object's position is relative to it
+    platform::Ref<Arena> arena_;
+    platform::Ref<PlayerController> player_;
+    platform::Ref<FpsPlayer> playerPart_;
+    platform::Ref<CombatSounds> sounds_;  // the player's: its shots are heard where the player is
+    int slot_ = -1;  // its place in the arena
+    // World position of its parent: the object's position is relative to it.
+    platform::Vec3 parentOffset_{};
     float startHitPoints_ = 0.0f;
     EnemyState state_ = EnemyState::Idle;
     EnemyStateLog log_;
@@ -142,7 +146,7 @@ private:
     bool sees_ = false;
     bool heard_ = false;
     bool knowsWhere_ = false;
-    Vec3 lastKnown_{};
+    platform::Vec3 lastKnown_{};
     float playerDistance_ = 0.0f;
     std::uint64_t noiseHeard_ = 0;
     float yaw_ = 0.0f;
@@ -150,13 +154,13 @@ private:
     float meleeTimer_ = 0.0f;
     std::size_t patrolIndex_ = 0;
     // The path being walked: straight corners from the navigation mesh.
-    std::array<Vec3, Arena::kMaxPathCorners> corners_{};
+    std::array<platform::Vec3, Arena::kMaxPathCorners> corners_{};
     std::size_t cornerCount_ = 0;
     std::size_t cornerIndex_ = 0;
-    Vec3 pathGoal_{};
+    platform::Vec3 pathGoal_{};
     bool needPlan_ = false;
     bool planned_ = false;
     int shotsFired_ = 0;
 };
 
-}  // namespace platform
+}  // namespace combat

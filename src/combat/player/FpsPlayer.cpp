@@ -7,7 +7,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/kit/FpsRig.h"
 
-namespace platform {
+namespace combat {
+
+using platform::FpsRig;
+using platform::SceneNode;
+using platform::Vec3;
 
 void FpsPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {
     lastHealHungryThirsty_ = isHungryThirsty;
@@ -54,4 +58,4 @@ void FpsPlayer::OnUpdate(float) {
     if (SceneNode* overlay = painFadeObj.Get()) overlay->SetActive(false);
 }
 
-}  // namespace platform
+}  // namespace combat

@@ -7,21 +7,23 @@
 #include "platform/engine/Ref.h"
 
 namespace platform {
-
 class SceneNode;
+}  // namespace platform
+
+namespace combat {
 
 // The kit's player part (on "FPS Player", a child of "Player"): hit points, healing, damage with
 // its on-screen overlay, and the player's death, reported once to the level.
-class FpsPlayer : public Component {
+class FpsPlayer : public platform::Component {
 public:
     // How long the damage overlay stays up after a hit, in real seconds (pausing does not freeze it).
     static constexpr float kPainFadeSeconds = 0.5f;
 
     float hitPoints = 100.0f;
     float maximumHitPoints = 200.0f;
-    Ref<SceneNode> painFadeObj;  // the damage overlay
-    Ref<SceneNode> crosshairObj;
-    Ref<SceneNode> hitmarkerObj;
+    platform::Ref<platform::SceneNode> painFadeObj;  // the damage overlay
+    platform::Ref<platform::SceneNode> crosshairObj;
+    platform::Ref<platform::SceneNode> hitmarkerObj;
 
     // Adds healAmt, capped at maximumHitPoints. The hunger-and-thirst flag is carried for
     // callers that pass it; no hunger system exists. A dead player stays dead; a negative or
@@ -32,9 +34,9 @@ public:
     // a negative or non-finite amount does nothing.
     void ApplyDamage(float damage);
     // ApplyDamage from a place of the world: the front end shows where the hurt came from.
-    void ApplyDamageFrom(float damage, const Vec3& source);
+    void ApplyDamageFrom(float damage, const platform::Vec3& source);
     // Where the last damage came from, and a count that rises with every hit taken.
-    [[nodiscard]] const Vec3& LastDamageSource() const { return lastDamageSource_; }
+    [[nodiscard]] const platform::Vec3& LastDamageSource() const { return lastDamageSource_; }
     [[nodiscard]] std::uint64_t HitsTaken() const { return hitsTaken_; }
     // Game time of the last hit taken (negative before the first), and whether that hit came
     // from a place (ApplyDamageFrom) rather than from nowhere in particular.
@@ -55,11 +57,11 @@ private:
     bool dead_ = false;
     bool lastHealHungryThirsty_ = false;
     float painFadeLeft_ = 0.0f;  // real seconds until the overlay goes
-    Vec3 lastDamageSource_{};
+    platform::Vec3 lastDamageSource_{};
     std::uint64_t hitsTaken_ = 0;
     double lastHitTime_ = -1.0;
     bool lastHitHadSource_ = false;
     bool nextHitHasSource_ = false;  // set by ApplyDamageFrom for the hit it passes on
 };
 
-}  // namespace platform
+}  // namespace combat

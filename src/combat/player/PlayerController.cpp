@@ -17,7 +17,28 @@
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/KitGeometry.h"
 
-namespace platform {
+namespace combat {
+
+using platform::AudioSource;
+using platform::Cross;
+using platform::DirectionFromAngles;
+using platform::Distance;
+using platform::DistanceXZ;
+using platform::Dot;
+using platform::FpsCamera;
+using platform::FpsRig;
+using platform::Length;
+using platform::LengthXZ;
+using platform::Normalized;
+using platform::NormalizedDegrees;
+using platform::PitchOf;
+using platform::PlayerInput;
+using platform::Radians;
+using platform::Random;
+using platform::SceneNode;
+using platform::Vec3;
+using platform::WorldPosition;
+using platform::YawOf;
 
 namespace {
 
@@ -415,4 +436,4 @@ void PlayerController::Burst(Grenade& grenade) {
     }
 }
 
-}  // namespace platform
+}  // namespace combat

@@ -11,11 +11,14 @@
 #include "platform/kit/PlayerInput.h"
 
 namespace platform {
+class FpsCamera;
+}  // namespace platform
+
+namespace combat {
 
 class Arena;
 class CombatSounds;
 class EnemyNpc;
-class FpsCamera;
 class FpsPlayer;
 class FpsWeapons;
 class WeaponBehavior;
@@ -31,7 +34,7 @@ class WeaponBehavior;
 // CombatSounds, when the player object carries them.
 //
 // One-off actions are calls between frames, made the same way by the window and the console.
-class PlayerController : public Component {
+class PlayerController : public platform::Component {
 public:
     // Capsule and walking, designer-set.
     float walkSpeed = 4.5f;     // world units a second at full stick
@@ -74,8 +77,8 @@ public:
 
     struct Grenade {
         bool live = false;
-        Vec3 position;
-        Vec3 velocity;
+        platform::Vec3 position;
+        platform::Vec3 velocity;
         float fuseLeft = 0.0f;
         int bounces = 0;
         bool rolling = false;  // on the ground: no more bounces
@@ -87,22 +90,22 @@ public:
         bool hitEnemy = false;
         bool headShot = false;
         bool killed = false;
-        Ref<EnemyNpc> enemy;       // the enemy hit, if any
+        platform::Ref<EnemyNpc> enemy;       // the enemy hit, if any
         std::string part;          // the body part hit
         float distance = 0.0f;     // from the eye to the hit
-        Vec3 point;                // where the round stopped (the range's end for a miss)
+        platform::Vec3 point;                // where the round stopped (the range's end for a miss)
     };
 
     // Where and when the last grenade burst, for the front end's effects.
     struct BlastReport {
         std::uint64_t serial = 0;  // rises with every burst
         double time = -1.0;        // game time of the burst; negative before the first
-        Vec3 point;                // where it lay
+        platform::Vec3 point;                // where it lay
     };
 
     // --- the held input of the next frames ---
-    void SetInput(const PlayerInput& input);
-    [[nodiscard]] const PlayerInput& Input() const { return input_; }
+    void SetInput(const platform::PlayerInput& input);
+    [[nodiscard]] const platform::PlayerInput& Input() const { return input_; }
 
     // --- one-off actions, between frames ---
     // One round leaves as soon as the gun allows (this frame, or once its fire interval or a
@@ -122,12 +125,12 @@ public:
     // Turns the view to an absolute heading and pitch in degrees (heading 0 along +z).
     void LookAt(float yawDegrees, float pitchDegrees);
     // Turns the view at once toward a point of the world.
-    void AimAt(const Vec3& point);
+    void AimAt(const platform::Vec3& point);
 
     // --- what it is doing ---
-    [[nodiscard]] Vec3 Feet() const;
-    [[nodiscard]] Vec3 Eye() const;
-    [[nodiscard]] Vec3 Forward() const;    // the unit view direction
+    [[nodiscard]] platform::Vec3 Feet() const;
+    [[nodiscard]] platform::Vec3 Eye() const;
+    [[nodiscard]] platform::Vec3 Forward() const;    // the unit view direction
     [[nodiscard]] float ViewYaw() const;   // heading in degrees, 0 up to 360
     [[nodiscard]] float ViewPitch() const;
     [[nodiscard]] bool IsMoving() const { return moving_; }
@@ -147,7 +150,7 @@ protected:
 
 private:
     [[nodiscard]] FpsWeapons* Weapons() const;
-    [[nodiscard]] FpsCamera* Camera() const;
+    [[nodiscard]] platform::FpsCamera* Camera() const;
     [[nodiscard]] FpsPlayer* PlayerPart() const;
     [[nodiscard]] Arena* World() const;
     [[nodiscard]] bool Alive() const;
@@ -156,19 +159,19 @@ private:
     void Walk(float deltaTime);
     void UpdateWeapon(float deltaTime);
     void Shoot(WeaponBehavior& weapon);
-    void ShootPellet(Arena& arena, WeaponBehavior& weapon, const Vec3& eye, const Vec3& direction);
+    void ShootPellet(Arena& arena, WeaponBehavior& weapon, const platform::Vec3& eye, const platform::Vec3& direction);
     void UpdateGrenades(float deltaTime);
     void Burst(Grenade& grenade);
-    [[nodiscard]] Vec3 Spread(const Vec3& direction, float degrees);
+    [[nodiscard]] platform::Vec3 Spread(const platform::Vec3& direction, float degrees);
     void FinishReload();
     // The player's sounds of a fight; null when the player object has none.
     [[nodiscard]] CombatSounds* Sounds() const;
 
-    Ref<FpsWeapons> weapons_;
-    Ref<CombatSounds> sounds_;
-    Ref<FpsCamera> camera_;
-    Ref<FpsPlayer> playerPart_;
-    PlayerInput input_;
+    platform::Ref<FpsWeapons> weapons_;
+    platform::Ref<CombatSounds> sounds_;
+    platform::Ref<platform::FpsCamera> camera_;
+    platform::Ref<FpsPlayer> playerPart_;
+    platform::PlayerInput input_;
     bool fireOnce_ = false;
     bool triggerWasHeld_ = false;
     float cooldown_ = 0.0f;      // seconds until the gun in hand may fire again
@@ -185,4 +188,4 @@ private:
     std::array<Grenade, kMaxGrenades> grenades_{};
 };
 
-}  // namespace platform
+}  // namespace combat

@@ -5,7 +5,7 @@
 #include "combat/weapons/WeaponBehavior.h"
 #include "platform/engine/SceneNode.h"
 
-namespace platform {
+namespace combat {
 
 WeaponBehavior* FpsWeapons::CurrentWeaponBehavior() const {
     if (currentWeapon < 0 || currentWeapon >= SlotCount()) return nullptr;
@@ -41,4 +41,4 @@ void FpsWeapons::OnStart() {
     currentWeapon = kNoWeapon;
 }
 
-}  // namespace platform
+}  // namespace combat

@@ -6,14 +6,14 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
-namespace platform {
+namespace combat {
 
 class WeaponBehavior;
 
 // The player's weapon set (on "FPS Weapons", a child of "Player"): the ordered weapon list, whose
 // positions are the weapon slots, the starting slot and the slot in hand. Shots and throws are
 // made by the player's controller (PlayerController, on the set's parent).
-class FpsWeapons : public Component {
+class FpsWeapons : public platform::Component {
 public:
     // The grenade's slot; the list holds at least this many slots plus one.
     static constexpr int kGrenadeSlot = 10;
@@ -24,7 +24,7 @@ public:
     static constexpr const char* kHeadShotPart = "NeckHead";
     static constexpr float kHeadShotFactor = 4.0f;
 
-    std::vector<Ref<WeaponBehavior>> weaponOrder;
+    std::vector<platform::Ref<WeaponBehavior>> weaponOrder;
     int firstWeapon = 0;    // slot taken at the start
     int currentWeapon = 0;  // slot in hand
 
@@ -41,4 +41,4 @@ protected:
     void OnStart() override;
 };
 
-}  // namespace platform
+}  // namespace combat

@@ -6,7 +6,9 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/kit/AudioSource.h"
 
-namespace platform {
+namespace combat {
+
+using platform::AudioSource;
 
 bool WeaponBehavior::Fire() {
     if (isGrenade) return ThrowGrenade();
@@ -41,4 +43,4 @@ void WeaponBehavior::PlaySound() const {
     if (auto* source = Node().GetComponent<AudioSource>()) source->Play();
 }
 
-}  // namespace platform
+}  // namespace combat

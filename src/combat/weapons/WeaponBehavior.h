@@ -4,14 +4,14 @@
 
 #include "platform/engine/Component.h"
 
-namespace platform {
+namespace combat {
 
 // One weapon of the player's set (on each weapon object under "FPS Weapons"): whether the player
 // owns it, its spare ammunition and the rounds in its clip, and how it shoots, all designer data.
 // A grenade keeps its count in `ammo` and has no clip; its damage is the blast's at its centre
 // and its range the blast's radius. A shot or throw plays the weapon object's AudioSource, if it
 // has one. The player's controller (PlayerController) fires it: the rules of a shot live there.
-class WeaponBehavior : public Component {
+class WeaponBehavior : public platform::Component {
 public:
     // What kind of gun it is: how it is held and heard in the window.
     enum class WeaponClass { Rifle, Pistol, Smg, Sniper, Shotgun, Grenade };
@@ -51,4 +51,4 @@ private:
     void PlaySound() const;
 };
 
-}  // namespace platform
+}  // namespace combat

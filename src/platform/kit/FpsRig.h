@@ -14,7 +14,7 @@ class FpsRigEvents;
 
 // The character kit as the rest of the game reaches it: the player object and its parts by
 // name, and the reports to the level. The fight's own parts (the weapons, the player's health,
-// the enemies) are reached through combat::Combatants.
+// the enemies) are the game's combat rules, built on these.
 //
 // Failures of the operations (no player, a part missing, a bad number) throw
 // std::runtime_error or std::invalid_argument with a message saying what was asked and what

@@ -5,12 +5,12 @@
 namespace kittest {
 namespace {
 
-using platform::EnemySenses;
-using platform::EnemyState;
+using combat::EnemySenses;
+using combat::EnemyState;
 
 // Every transition an enemy makes, as a table: what it senses in a state, and where it goes.
 TEST(EnemyBrainTest, EachSituationLeadsToItsNextState) {
-    const platform::EnemyReflexes r{0.5f, 20.0f, 2.0f, 3.0f, 8.0f};
+    const combat::EnemyReflexes r{0.5f, 20.0f, 2.0f, 3.0f, 8.0f};
     auto senses = [](auto&& set) {
         EnemySenses s;
         set(s);
@@ -90,13 +90,13 @@ TEST(EnemyBrainTest, EachSituationLeadsToItsNextState) {
 }
 
 TEST(EnemyBrainTest, TheStateLogKeepsTheNewestChangesInOrder) {
-    platform::EnemyStateLog log;
+    combat::EnemyStateLog log;
     for (std::uint64_t frame = 1; frame <= 20; ++frame) log.Add(frame, EnemyState::Idle, EnemyState::Alerted);
-    ASSERT_EQ(log.Size(), platform::EnemyStateLog::kCapacity);
+    ASSERT_EQ(log.Size(), combat::EnemyStateLog::kCapacity);
     EXPECT_EQ(log.At(0).frame, 5u);
     EXPECT_EQ(log.At(log.Size() - 1).frame, 20u);
     EXPECT_THROW((void)log.At(log.Size()), std::out_of_range);
-    EXPECT_EQ(platform::EnemyStateName(EnemyState::Chase), "chase");
+    EXPECT_EQ(combat::EnemyStateName(EnemyState::Chase), "chase");
 }
 
 }  // namespace

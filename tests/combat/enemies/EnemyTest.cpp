@@ -10,11 +10,11 @@ namespace kittest {
 namespace {
 
 using Death = RecordingLevel::Death;
-using platform::EnemyState;
+using combat::EnemyState;
 using platform::Vec3;
 
 // The player stands at the origin; Enemy0 at x 10 looking at it (heading 270 faces -x).
-void FaceThePlayer(platform::EnemyNpc& enemy) { enemy.Node().rotation.y = 270.0f; }
+void FaceThePlayer(combat::EnemyNpc& enemy) { enemy.Node().rotation.y = 270.0f; }
 
 TEST(EnemyKillTest, TheKillingShotIsReportedOnceWithItsPartDistanceAndThePlayer) {
     struct Case {
@@ -51,14 +51,14 @@ TEST(EnemyKillTest, TheKillingShotIsReportedOnceWithItsPartDistanceAndThePlayer)
         EXPECT_FALSE(scene.enemy1->Node().ActiveSelf());
         EXPECT_EQ(scene.enemy1->State(), EnemyState::Dead);
         EXPECT_EQ(scene.enemy1->Node().IndexInParent(), 1u);
-        EXPECT_EQ(scene.Enemies(), (std::vector<platform::EnemyNpc*>{scene.enemy0, scene.enemy1}));
+        EXPECT_EQ(scene.Enemies(), (std::vector<combat::EnemyNpc*>{scene.enemy0, scene.enemy1}));
     }
 }
 
 TEST_F(KitTest, LevelEnemiesAreTheEnemiesUnderTheActiveLevelDeadOrAlive) {
-    EXPECT_EQ(kit.Enemies(), (std::vector<platform::EnemyNpc*>{kit.enemy0, kit.enemy1}));
-    platform::Combatants::KillEnemy(kit.engine, 0, "Chest", 1.0f, nullptr);
-    EXPECT_EQ(kit.Enemies(), (std::vector<platform::EnemyNpc*>{kit.enemy0, kit.enemy1}));
+    EXPECT_EQ(kit.Enemies(), (std::vector<combat::EnemyNpc*>{kit.enemy0, kit.enemy1}));
+    combat::Combatants::KillEnemy(kit.engine, 0, "Chest", 1.0f, nullptr);
+    EXPECT_EQ(kit.Enemies(), (std::vector<combat::EnemyNpc*>{kit.enemy0, kit.enemy1}));
 
     kit.level1->SetActive(false);
     kit.level0->SetActive(true);
@@ -71,18 +71,18 @@ TEST_F(KitTest, LevelEnemiesAreTheEnemiesUnderTheActiveLevelDeadOrAlive) {
 }
 
 TEST_F(KitTest, KillEnemyReportsTheDeathAsIfShotWithOrWithoutAKiller) {
-    platform::Combatants::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
-    platform::Combatants::KillEnemy(kit.engine, 0, "NeckHead", 40.0f, kit.player);
+    combat::Combatants::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
+    combat::Combatants::KillEnemy(kit.engine, 0, "NeckHead", 40.0f, kit.player);
     EXPECT_EQ(kit.events->deaths, (std::vector<Death>{{"Legs", 3.5f, nullptr}, {"NeckHead", 40.0f, kit.player}}));
     EXPECT_FALSE(kit.enemy0->Node().ActiveSelf());
     EXPECT_FALSE(kit.enemy1->Node().ActiveSelf());
 }
 
 TEST_F(KitTest, KillEnemyRefusesWhatTheLevelDoesNotHold) {
-    platform::Combatants::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
+    combat::Combatants::KillEnemy(kit.engine, 1, "Legs", 3.5f, nullptr);
     kit.events->deaths.clear();
     auto kill = [&](int index, float distance) {
-        platform::Combatants::KillEnemy(kit.engine, index, "Chest", distance, nullptr);
+        combat::Combatants::KillEnemy(kit.engine, index, "Chest", distance, nullptr);
     };
     auto messageOf = [](auto&& call) -> std::string {
         try {
@@ -108,7 +108,7 @@ TEST_F(KitTest, KillEnemyRefusesWhatTheLevelDoesNotHold) {
 
 TEST(EnemyDeathTest, TheObjectGoesInactiveAfterTheReportEvenWhenTheReportThrows) {
     struct Throwing : platform::Component, platform::FpsRigEvents {
-        platform::EnemyNpc* watched = nullptr;
+        combat::EnemyNpc* watched = nullptr;
         bool activeDuringReport = false;
         void NPCDie(const std::string&, float, SceneNode*) override {
             activeDuringReport = watched->Node().ActiveSelf();
@@ -136,7 +136,7 @@ TEST_F(KitTest, AnEnemyThatNeverNoticesThePlayerStaysPutAndHarmless) {
 }
 
 TEST_F(KitTest, AnEnemyThatSeesThePlayerRunsUpAndStrikesAtItsRateOnScaledTime) {
-    platform::EnemyNpc& enemy = *kit.enemy0;
+    combat::EnemyNpc& enemy = *kit.enemy0;
     FaceThePlayer(enemy);
     enemy.runSpeed = 4.0f;
     enemy.attackRange = 0.0f;  // no gun: it comes to strike
@@ -206,7 +206,7 @@ TEST_F(KitTest, ADeadEnemyDoesNothingMore) {
     FaceThePlayer(*kit.enemy0);
     kit.enemy0->attackRange = 20.0f;
     kit.enemy0->accuracy = 1.0f;
-    platform::Combatants::KillEnemy(kit.engine, 0, "Chest", 1.0f, kit.player);
+    combat::Combatants::KillEnemy(kit.engine, 0, "Chest", 1.0f, kit.player);
     kit.enemy0->Node().SetActive(true);  // even if something turned its object back on
     kit.RunSeconds(3.0);
     EXPECT_FLOAT_EQ(kit.playerPart->hitPoints, 100.0f);
@@ -255,7 +255,7 @@ TEST(EnemyPerceptionTest, SightNeedsTheConeTheRangeAndAClearLineAndHearingTheRad
         SCOPED_TRACE(c.name);
         KitScene scene;
         scene.enemy1->hearingRange = 0.0f;
-        platform::EnemyNpc& enemy = *scene.enemy0;
+        combat::EnemyNpc& enemy = *scene.enemy0;
         enemy.Node().rotation.y = c.yaw;
         enemy.sightRange = c.sightRange;
         enemy.hearingRange = c.hearingRange;
@@ -274,7 +274,7 @@ TEST(EnemyPerceptionTest, SightNeedsTheConeTheRangeAndAClearLineAndHearingTheRad
 }
 
 TEST(EnemyHitChanceTest, FallsWithDistanceAndAgainstAMovingPlayer) {
-    platform::EnemyNpc enemy;
+    combat::EnemyNpc enemy;
     enemy.accuracy = 0.8f;
     enemy.attackRange = 20.0f;
     struct Case {
@@ -361,7 +361,7 @@ TEST(PlayerWalkTest, WallsStopThePlayerStepsAreClimbedAndRampsWalked) {
 // The enemy walks the navigation mesh around a wall to the player: never through it.
 TEST(EnemyPathTest, AChaseGoesAroundAWallNeverIntoIt) {
     KitScene scene;
-    platform::EnemyNpc& enemy = *scene.enemy0;
+    combat::EnemyNpc& enemy = *scene.enemy0;
     scene.enemy1->hearingRange = 0.0f;
     enemy.attackRange = 0.0f;
     enemy.runSpeed = 4.0f;

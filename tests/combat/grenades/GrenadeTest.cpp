@@ -5,8 +5,8 @@
 namespace kittest {
 namespace {
 
-using platform::FpsWeapons;
-using platform::PlayerController;
+using combat::FpsWeapons;
+using combat::PlayerController;
 using platform::Vec3;
 
 // Throws along a flat view (heading `yaw`) and runs the frames until the grenade bursts.
@@ -69,7 +69,7 @@ TEST(GrenadeTest, TheBlastFallsOffWithDistanceAndAWallShieldsWhatIsBehindIt) {
         KitScene scene;
         scene.Blindfold();
         scene.enemy1->Node().SetActive(false);
-        platform::EnemyNpc& enemy = *scene.enemy0;
+        combat::EnemyNpc& enemy = *scene.enemy0;
         enemy.hitPoints = 1000.0f;
         // The grenade is dropped at the player's feet, world x 0; the player steps far away.
         enemy.Node().position = {c.offset - 5.0f, 0.0f, 0.0f};

@@ -7,7 +7,7 @@
 namespace kittest {
 namespace {
 
-using platform::Combatants;
+using combat::Combatants;
 
 TEST_F(KitTest, DamageShowsTheOverlayForAShortRealTimeFade) {
     kit.RunFrames(1);
@@ -17,7 +17,7 @@ TEST_F(KitTest, DamageShowsTheOverlayForAShortRealTimeFade) {
 
     // Real time: the overlay fades while the clock stands still.
     kit.engine.Clock().SetTimeScale(0.0f);
-    const int fadeFrames = static_cast<int>(platform::FpsPlayer::kPainFadeSeconds * 60.0f + 0.5f);
+    const int fadeFrames = static_cast<int>(combat::FpsPlayer::kPainFadeSeconds * 60.0f + 0.5f);
     kit.RunFrames(fadeFrames - 1);
     EXPECT_TRUE(kit.painFade->ActiveSelf());
     kit.RunFrames(1);

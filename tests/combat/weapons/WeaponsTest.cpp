@@ -9,7 +9,7 @@
 namespace kittest {
 namespace {
 
-using platform::FpsWeapons;
+using combat::FpsWeapons;
 using platform::Vec3;
 
 TEST_F(KitTest, FiringSpendsTheClipAndReloadsFromSpareAmmunition) {
@@ -93,7 +93,7 @@ TEST(WeaponBehaviorTest, ReloadMovesOnlyWhatFitsAndSurvivesBadCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.clip << "/" << c.perClip << " + " << c.spare);
-        platform::WeaponBehavior weapon;
+        combat::WeaponBehavior weapon;
         weapon.bulletsLeft = c.clip;
         weapon.bulletsPerClip = c.perClip;
         weapon.ammo = c.spare;
@@ -176,7 +176,7 @@ TEST_F(KitTest, EachGunsDataIsWhatItShootsWith) {
     kit.Blindfold();
     kit.enemy0->hitPoints = 10000.0f;
     kit.RunFrames(1);
-    platform::WeaponBehavior& gun = kit.Weapon(2);
+    combat::WeaponBehavior& gun = kit.Weapon(2);
     kit.Arm(2, 30, 30, 60, 12.0f, 100.0f);
     gun.fireRate = 6.0f;  // every 10 frames
     gun.reloadTime = 0.5f;
@@ -191,7 +191,7 @@ TEST_F(KitTest, EachGunsDataIsWhatItShootsWith) {
 
     // Held with automatic fire on: one round now, then one every 10 frames exactly.
     kit.RunFrames(10);
-    kit.controller->AimAt(platform::Combatants::BodyPartCentre(*kit.enemy0, "Chest"));
+    kit.controller->AimAt(combat::Combatants::BodyPartCentre(*kit.enemy0, "Chest"));
     const int before = kit.controller->RoundsFired();
     platform::PlayerInput held;
     held.fire = true;
