@@ -15,7 +15,6 @@
 #include "platform/kit/KitGeometry.h"
 #include "platform/world/ArenaLayout.h"
 #include "platform/world/ArenaWorld.h"
-#include "platform/world/CharacterMover.h"
 
 namespace combat {
 
@@ -37,8 +36,6 @@ namespace world = platform::world;
 
 namespace {
 
-// How far a round with no range of its own can reach.
-constexpr float kUnlimitedRange = 1000.0f;
 // Cover spots tried, nearest first, before the search gives up: each try casts a ray.
 constexpr std::size_t kCoverCandidates = 8;
 // Heights above a cover spot that must be hidden from the threat: a crouch behind low cover,
@@ -277,20 +274,6 @@ std::optional<Arena::ShotHit> Arena::SweepSphere(const Vec3& from, const Vec3& t
     const std::optional<world::RayHit> hit = World().Collision().CastSphere(from, to, radius, world::Layer::Geometry);
     if (!hit) return std::nullopt;
     return ContactOf(*hit);
-}
-
-void Arena::Walk(Walker& walker, const Vec3& delta, float deltaTime) {
-    world::CharacterMover::Settings settings;
-    settings.radius = walker.radius;
-    settings.height = walker.height;
-    settings.stepHeight = walker.stepHeight;
-    settings.maxSlopeDegrees = walker.maxSlope;
-    const world::CharacterMover mover(World().Collision(), settings);
-    world::CharacterMover::State state{walker.feet, walker.grounded, walker.verticalSpeed};
-    mover.Move(state, {delta.x, 0.0f, delta.z}, deltaTime);
-    walker.feet = state.feet;
-    walker.grounded = state.grounded;
-    walker.verticalSpeed = state.verticalSpeed;
 }
 
 void Arena::Blast(const Vec3& centre, float radius, float damage, SceneNode* attacker, const Vec3& attackerEye) {

@@ -48,6 +48,8 @@ public:
     static constexpr std::size_t kNoiseCapacity = 16;
     // Corners of one enemy path.
     static constexpr std::size_t kMaxPathCorners = 32;
+    // How far a round with no range of its own can reach.
+    static constexpr float kUnlimitedRange = 1000.0f;
 
     struct ShotHit {
         EnemyNpc* enemy = nullptr;  // null: the round met the arena's geometry (for this call only)
@@ -60,16 +62,6 @@ public:
         std::uint64_t serial = 0;
         platform::Vec3 position;
         float radius = 0.0f;
-    };
-    // Where the player's capsule stands and how it falls.
-    struct Walker {
-        platform::Vec3 feet;
-        bool grounded = true;
-        float verticalSpeed = 0.0f;
-        float radius = 0.35f;
-        float height = 1.8f;
-        float stepHeight = 0.45f;
-        float maxSlope = 50.0f;
     };
 
     Arena();
@@ -113,9 +105,6 @@ public:
     // A sphere of `radius` moved from `from` to `to` against the geometry: the first contact.
     [[nodiscard]] std::optional<ShotHit> SweepSphere(const platform::Vec3& from, const platform::Vec3& to,
                                                      float radius);
-    // Walks the capsule by `delta` on the ground plane over `deltaTime` seconds: walls stop and
-    // slide it, it climbs steps and ramps and falls off edges.
-    void Walk(Walker& walker, const platform::Vec3& delta, float deltaTime);
     // A blast of `damage` at its centre, falling to 0 at `radius`, on every living enemy whose
     // chest it reaches in the open (a wall between shields it). Each hit is reported as from
     // `attacker`, standing at `attackerEye`.

@@ -206,7 +206,7 @@ void Bot::TurnToward(combat::PlayerController& player, const Vec3& point, double
 }
 
 void Bot::CountShots(const combat::PlayerController& player) {
-    const combat::PlayerController::ShotReport& shot = player.LastShot();
+    const combat::PlayerGun::ShotReport& shot = player.LastShot();
     if (shot.serial != lastShot_) {
         lastShot_ = shot.serial;
         if (shot.hitEnemy) ++hits_;

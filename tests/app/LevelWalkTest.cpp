@@ -101,7 +101,7 @@ TEST(LevelWalkTest, WalkTurnAndAHeadShotKillReportedAsNeckHeadWithTheMeasuredDis
     level.Click();
 
     EXPECT_FALSE(enemy.alive);
-    const combat::PlayerController::ShotReport& shot = player.LastShot();
+    const combat::PlayerGun::ShotReport& shot = player.LastShot();
     EXPECT_EQ(shot.part, combat::FpsWeapons::kHeadShotPart);
     // The round stopped where it entered the head's box: at least its half depth, at most its
     // half diagonal short of the centre (the content's head is 0.3 x 0.34 x 0.3).
@@ -144,7 +144,7 @@ TEST(LevelWalkTest, TheRoundMeetsThePartTheViewPointsAtOrAWallInFrontOfIt) {
         }
         level.Click();
 
-        const combat::PlayerController::ShotReport& shot = player.LastShot();
+        const combat::PlayerGun::ShotReport& shot = player.LastShot();
         EXPECT_EQ(level.Clip(kRifleSlot), 29) << "a miss spends a round as a hit does";
         EXPECT_EQ(shot.hitEnemy, c.reaches);
         if (c.reaches) {
@@ -229,7 +229,7 @@ TEST(LevelWalkTest, KeysSwitchGunsReloadAndThrowAGrenadeThatBurstsAfterItsFuse) 
     EXPECT_EQ(grenade.ammo, 0);
     auto inFlight = [&] {
         const auto& grenades = player.Grenades();
-        return std::count_if(grenades.begin(), grenades.end(), [](const auto& g) { return g.live; });
+        return std::count_if(grenades.begin(), grenades.end(), [](const auto& g) { return g.InFlight(); });
     };
     EXPECT_EQ(inFlight(), 1);
     const int fuseFrames = static_cast<int>(std::lround(grenade.fuseTime * 60.0f));

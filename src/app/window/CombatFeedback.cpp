@@ -72,7 +72,7 @@ void Stroke(Canvas2D& canvas, const CanvasLayout& layout, Vec2 from, Vec2 to, fl
 CombatFeedback::Shown CombatFeedback::WhatShows(platform::Engine& engine, const LevelRig& rig) {
     Shown shown;
     const double now = engine.Clock().Time();
-    const combat::PlayerController::ShotReport& shot = rig.controller->LastShot();
+    const combat::PlayerGun::ShotReport& shot = rig.controller->LastShot();
     const double sinceShot = shot.time >= 0.0 ? now - shot.time : -1.0;
     if (shot.hitEnemy && sinceShot >= 0.0 && sinceShot < kMarkerSeconds) {
         shown.marker = shot.headShot ? Marker::Head : Marker::Body;

@@ -46,7 +46,7 @@ void GrenadeEffects::Build(double now, const LevelRig& rig, const Vec3& right, c
         lastBlast_ = 0;
     }
     // A burst the kit reports, seen at whatever draw comes first after it (a screenshot's one).
-    const combat::PlayerController::BlastReport& blast = rig.controller->LastBlast();
+    const combat::PlayerGrenades::BlastReport& blast = rig.controller->LastBlast();
     if (blast.serial != lastBlast_) {
         lastBlast_ = blast.serial;
         bursts_[nextBurst_] = {blast.point, blast.time};
@@ -54,18 +54,18 @@ void GrenadeEffects::Build(double now, const LevelRig& rig, const Vec3& right, c
     }
     const auto& grenades = rig.controller->Grenades();
     for (std::size_t i = 0; i < grenades.size(); ++i) {
-        const combat::PlayerController::Grenade& grenade = grenades[i];
+        const combat::GrenadeFlight& grenade = grenades[i];
         Flight& flight = flights_[i];
-        if (grenade.live && !flight.live) flight.points = 0;
-        flight.live = grenade.live;
-        if (!grenade.live) continue;
+        if (grenade.InFlight() && !flight.live) flight.points = 0;
+        flight.live = grenade.InFlight();
+        if (!grenade.InFlight()) continue;
         const std::size_t newest = (flight.points + kTrailPoints - 1) % kTrailPoints;
-        if (flight.points == 0 || platform::Distance(flight.trail[newest], grenade.position) >= kTrailSpacing) {
-            flight.trail[flight.points % kTrailPoints] = grenade.position;
+        if (flight.points == 0 || platform::Distance(flight.trail[newest], grenade.Position()) >= kTrailSpacing) {
+            flight.trail[flight.points % kTrailPoints] = grenade.Position();
             ++flight.points;
         }
         const float spin = static_cast<float>(std::fmod(now * kSpinDegrees, 360.0));
-        const Mat4 body = Mat4::Translation(grenade.position) * Mat4::RotationX(spin) * Mat4::RotationY(spin * 0.6f);
+        const Mat4 body = Mat4::Translation(grenade.Position()) * Mat4::RotationX(spin) * Mat4::RotationY(spin * 0.6f);
         solid.Box(body, {}, {kBodySize / 2.0f, kBodySize * 0.6f, kBodySize / 2.0f}, kBody);
         if (!detailed) continue;
         const std::size_t count = std::min(flight.points, kTrailPoints);

@@ -47,7 +47,7 @@ private:
     };
 
     platform::Ref<combat::PlayerController> thrower_;
-    std::array<Flight, combat::PlayerController::kMaxGrenades> flights_{};
+    std::array<Flight, combat::PlayerGrenades::kMaxGrenades> flights_{};
     std::array<Burst, kBursts> bursts_{};
     std::size_t nextBurst_ = 0;
     std::uint64_t lastBlast_ = 0;  // the serial of the kit's last burst already shown

@@ -5,6 +5,7 @@
 
 #include "combat/Arena.h"
 #include "combat/CombatSounds.h"
+#include "combat/TimeSlack.h"
 #include "combat/player/FpsPlayer.h"
 #include "combat/player/PlayerController.h"
 #include "platform/engine/Engine.h"
@@ -31,9 +32,6 @@ using platform::YawOf;
 
 namespace {
 
-// Float slack when accumulated frame steps are compared with an interval, so that 60 steps of
-// 1/60 s count as one second.
-constexpr float kTimeSlack = 1e-4f;
 // A turn smaller than this is not made: the body stays put for a target that stays put.
 constexpr float kFacingSlackDegrees = 0.25f;
 // Enemies look for the player at moments spread over this many slots of the sight interval, so

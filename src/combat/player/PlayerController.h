@@ -1,27 +1,22 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
 
+#include "combat/grenades/PlayerGrenades.h"
+#include "combat/player/PlayerParts.h"
+#include "combat/weapons/PlayerGun.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/kit/PlayerMover.h"
+#include "platform/kit/PlayerView.h"
 
 namespace platform {
 class FpsCamera;
 }  // namespace platform
 
 namespace combat {
-
-class Arena;
-class CombatSounds;
-class EnemyNpc;
-class FpsPlayer;
-class FpsWeapons;
-class WeaponBehavior;
 
 // The player's rules in a level, on the "Player" object: it takes a PlayerInput every frame and
 // walks the player's capsule through the arena (walls stop it, it climbs steps and ramps), turns
@@ -33,7 +28,11 @@ class WeaponBehavior;
 // advert over the level) holds the player still. What it does is heard through the player's
 // CombatSounds, when the player object carries them.
 //
-// One-off actions are calls between frames, made the same way by the window and the console.
+// Each concern is a part of its own, which the controller feeds in one frame's order (grenades
+// in the air, then, for a living player, the look, the walk and the trigger): the view
+// (platform::PlayerView), the walk (platform::PlayerMover), the gun in hand (PlayerGun) and the
+// grenades (PlayerGrenades). One-off actions are calls between frames, made the same way by the
+// window and the console.
 class PlayerController : public platform::Component {
 public:
     // Capsule and walking, designer-set.
@@ -50,59 +49,6 @@ public:
     int primarySlot = 2;
     int secondarySlot = 4;
 
-    // Speed above which enemies count the player as moving (harder to hit).
-    static constexpr float kMovingSpeed = 0.5f;
-    // Eye height above the feet when the camera sits at the player object's own place.
-    static constexpr float kDefaultEyeHeight = 1.6f;
-    // Grenades in the air at once; a throw beyond that waits for one to burst.
-    static constexpr std::size_t kMaxGrenades = 4;
-    // Seconds between two throws.
-    static constexpr float kThrowInterval = 0.8f;
-    // Up-tilt of a throw: the share of the throw speed that goes upward on top of the aim.
-    static constexpr float kThrowLift = 0.25f;
-    // Gravity on a thrown grenade, world units a second squared.
-    static constexpr float kGravity = 9.81f;
-    // Share of a grenade's speed kept across a bounce, and of its sliding speed per bounce.
-    static constexpr float kBounceRestitution = 0.35f;
-    static constexpr float kBounceFriction = 0.6f;
-    // A grenade landing slower than this (across the ground) stops bouncing and rolls, losing
-    // kRollingDeceleration of its speed every second until it lies still.
-    static constexpr float kRollingSpeed = 2.0f;
-    static constexpr float kRollingDeceleration = 6.0f;
-    // A grenade's radius for its flight against the arena.
-    static constexpr float kGrenadeRadius = 0.08f;
-    // A blast is judged from this high above where the grenade lies, so the floor's own edge
-    // cannot hide a target.
-    static constexpr float kBlastHeight = 0.3f;
-
-    struct Grenade {
-        bool live = false;
-        platform::Vec3 position;
-        platform::Vec3 velocity;
-        float fuseLeft = 0.0f;
-        int bounces = 0;
-        bool rolling = false;  // on the ground: no more bounces
-    };
-    // What the last round or blast did, for the front end's feedback and for tests.
-    struct ShotReport {
-        std::uint64_t serial = 0;  // rises with every round that left
-        double time = -1.0;        // game time it left at; negative before the first
-        bool hitEnemy = false;
-        bool headShot = false;
-        bool killed = false;
-        platform::Ref<EnemyNpc> enemy;       // the enemy hit, if any
-        std::string part;          // the body part hit
-        float distance = 0.0f;     // from the eye to the hit
-        platform::Vec3 point;                // where the round stopped (the range's end for a miss)
-    };
-
-    // Where and when the last grenade burst, for the front end's effects.
-    struct BlastReport {
-        std::uint64_t serial = 0;  // rises with every burst
-        double time = -1.0;        // game time of the burst; negative before the first
-        platform::Vec3 point;                // where it lay
-    };
-
     // --- the held input of the next frames ---
     void SetInput(const platform::PlayerInput& input);
     [[nodiscard]] const platform::PlayerInput& Input() const { return input_; }
@@ -111,81 +57,57 @@ public:
     // One round leaves as soon as the gun allows (this frame, or once its fire interval or a
     // reload has passed), whatever the trigger: the console's single shot. Dropped when the gun
     // can never fire (no gun in hand, nothing left to load).
-    void FireOnce();
-    [[nodiscard]] bool FireOncePending() const { return fireOnce_; }
+    void FireOnce() { gun_.FireOnce(); }
+    [[nodiscard]] bool FireOncePending() const { return gun_.FireOncePending(); }
     // Starts reloading the gun in hand if a reload would move rounds.
-    void Reload();
+    void Reload() { gun_.Reload(); }
     // Takes the weapon of `slot` in hand if owned; a reload under way is dropped. Returns
     // whether it did.
-    bool SwitchTo(int slot);
+    bool SwitchTo(int slot) { return gun_.SwitchTo(slot); }
     // Throws a grenade along the view if slot 10 holds one. Returns whether one left.
-    bool ThrowGrenade();
+    bool ThrowGrenade() { return grenades_.Throw(View()); }
     // Whether ThrowGrenade would throw one now.
-    [[nodiscard]] bool CanThrowGrenade() const;
+    [[nodiscard]] bool CanThrowGrenade() const { return grenades_.CanThrow(); }
     // Turns the view to an absolute heading and pitch in degrees (heading 0 along +z).
-    void LookAt(float yawDegrees, float pitchDegrees);
+    void LookAt(float yawDegrees, float pitchDegrees) { View().LookAt(yawDegrees, pitchDegrees); }
     // Turns the view at once toward a point of the world.
-    void AimAt(const platform::Vec3& point);
+    void AimAt(const platform::Vec3& point) { View().AimAt(point); }
 
     // --- what it is doing ---
-    [[nodiscard]] platform::Vec3 Feet() const;
-    [[nodiscard]] platform::Vec3 Eye() const;
-    [[nodiscard]] platform::Vec3 Forward() const;    // the unit view direction
-    [[nodiscard]] float ViewYaw() const;   // heading in degrees, 0 up to 360
-    [[nodiscard]] float ViewPitch() const;
-    [[nodiscard]] bool IsMoving() const { return moving_; }
-    [[nodiscard]] bool IsReloading() const { return reloadLeft_ > 0.0f; }
-    [[nodiscard]] bool IsGrounded() const { return grounded_; }
-    [[nodiscard]] const ShotReport& LastShot() const { return lastShot_; }
-    [[nodiscard]] const std::array<Grenade, kMaxGrenades>& Grenades() const { return grenades_; }
-    [[nodiscard]] const BlastReport& LastBlast() const { return lastBlast_; }
+    [[nodiscard]] platform::Vec3 Feet() const { return View().Feet(); }
+    [[nodiscard]] platform::Vec3 Eye() const { return View().Eye(); }
+    [[nodiscard]] platform::Vec3 Forward() const { return View().Forward(); }  // the unit view direction
+    [[nodiscard]] float ViewYaw() const { return View().Yaw(); }               // heading in degrees, 0 up to 360
+    [[nodiscard]] float ViewPitch() const { return View().Pitch(); }
+    [[nodiscard]] bool IsMoving() const { return mover_.IsMoving(); }
+    [[nodiscard]] bool IsReloading() const { return gun_.IsReloading(); }
+    [[nodiscard]] bool IsGrounded() const { return mover_.IsGrounded(); }
+    [[nodiscard]] const PlayerGun::ShotReport& LastShot() const { return gun_.LastShot(); }
+    [[nodiscard]] const std::array<GrenadeFlight, PlayerGrenades::kMaxGrenades>& Grenades() const {
+        return grenades_.Flights();
+    }
+    [[nodiscard]] const PlayerGrenades::BlastReport& LastBlast() const { return grenades_.LastBlast(); }
     // Rounds that left the gun since the level started (a shotgun shell counts once), and pulls
     // of an empty gun with nothing left to load.
-    [[nodiscard]] int RoundsFired() const { return roundsFired_; }
-    [[nodiscard]] int DryFires() const { return dryFires_; }
+    [[nodiscard]] int RoundsFired() const { return gun_.RoundsFired(); }
+    [[nodiscard]] int DryFires() const { return gun_.DryFires(); }
 
 protected:
     void OnStart() override;
     void OnUpdate(float deltaTime) override;
 
 private:
-    [[nodiscard]] FpsWeapons* Weapons() const;
-    [[nodiscard]] platform::FpsCamera* Camera() const;
-    [[nodiscard]] FpsPlayer* PlayerPart() const;
-    [[nodiscard]] Arena* World() const;
-    [[nodiscard]] bool Alive() const;
-    [[nodiscard]] float ParentYaw() const;
-
+    // The view of this frame's call: the player object and its look camera.
+    [[nodiscard]] platform::PlayerView View() const { return {Node(), camera_.Get()}; }
     void Walk(float deltaTime);
-    void UpdateWeapon(float deltaTime);
-    void Shoot(WeaponBehavior& weapon);
-    void ShootPellet(Arena& arena, WeaponBehavior& weapon, const platform::Vec3& eye, const platform::Vec3& direction);
-    void UpdateGrenades(float deltaTime);
-    void Burst(Grenade& grenade);
-    [[nodiscard]] platform::Vec3 Spread(const platform::Vec3& direction, float degrees);
-    void FinishReload();
-    // The player's sounds of a fight; null when the player object has none.
-    [[nodiscard]] CombatSounds* Sounds() const;
 
-    platform::Ref<FpsWeapons> weapons_;
-    platform::Ref<CombatSounds> sounds_;
     platform::Ref<platform::FpsCamera> camera_;
-    platform::Ref<FpsPlayer> playerPart_;
+    PlayerParts parts_;
     platform::PlayerInput input_;
-    bool fireOnce_ = false;
-    bool triggerWasHeld_ = false;
-    float cooldown_ = 0.0f;      // seconds until the gun in hand may fire again
-    float reloadLeft_ = 0.0f;    // seconds of the reload under way; 0 when none
-    float throwCooldown_ = 0.0f;
-    bool moving_ = false;
-    bool grounded_ = true;
-    float verticalSpeed_ = 0.0f;
-    int roundsFired_ = 0;
-    int dryFires_ = 0;
+    platform::PlayerMover mover_;
+    PlayerGun gun_;
+    PlayerGrenades grenades_;
     float stepTravel_ = 0.0f;  // ground walked since the last footstep
-    ShotReport lastShot_;
-    BlastReport lastBlast_;
-    std::array<Grenade, kMaxGrenades> grenades_{};
 };
 
 }  // namespace combat

@@ -221,16 +221,6 @@ TEST_F(KitTest, BodyPartsAreNamedByTheirPartNameOrTheirObject) {
     EXPECT_EQ(kit.enemy0->BodyPartNames(), (std::vector<std::string>{"NeckHead", "Torso", "Legs"}));
 }
 
-TEST(BodyPartTest, NamesAreReadInOnePlace) {
-    using Kind = platform::BodyPart::Kind;
-    const std::pair<const char*, Kind> cases[] = {
-        {"NeckHead", Kind::Head}, {"head", Kind::Head}, {"Neck", Kind::Head},  {"Chest", Kind::Chest},
-        {"Torso", Kind::Chest},   {"Legs", Kind::Legs}, {"LeftFoot", Kind::Legs}, {"feet", Kind::Legs},
-        {"", Kind::Chest},
-    };
-    for (const auto& [name, kind] : cases) EXPECT_EQ(platform::BodyPart::KindOf(name), kind) << name;
-}
-
 // Sight is a cone and a range with a clear line; hearing a radius around each shot.
 TEST(EnemyPerceptionTest, SightNeedsTheConeTheRangeAndAClearLineAndHearingTheRadius) {
     struct Case {
@@ -318,44 +308,6 @@ TEST(CoverTest, AWallStopsTheShotUntilThePlayerStepsAside) {
     scene.ShootAt(*scene.enemy0, "Chest");
     EXPECT_TRUE(scene.controller->LastShot().hitEnemy);
     EXPECT_FLOAT_EQ(scene.enemy0->hitPoints, 70.0f);
-}
-
-TEST(PlayerWalkTest, WallsStopThePlayerStepsAreClimbedAndRampsWalked) {
-    struct Case {
-        const char* name;
-        Vec3 centre;  // of the solid, in the level's frame (world x is 5 more)
-        Vec3 size;
-        platform::ArenaSolid::Shape shape;
-        float yaw;
-        bool passes;     // the player gets past x 6 walking +x for three seconds
-        float topHeight;  // the highest the feet rose
-    };
-    const Case cases[] = {
-        {"a wall stops it", {0.0f, 1.5f, 0.0f}, {0.4f, 3.0f, 20.0f}, platform::ArenaSolid::Shape::Box, 0.0f, false, 0.0f},
-        {"a 0.3 step is climbed", {2.0f, 0.15f, 0.0f}, {4.0f, 0.3f, 20.0f}, platform::ArenaSolid::Shape::Box, 0.0f, true, 0.3f},
-        {"a 0.8 box is not", {2.0f, 0.4f, 0.0f}, {4.0f, 0.8f, 20.0f}, platform::ArenaSolid::Shape::Box, 0.0f, false, 0.0f},
-        {"a 20 degree ramp is walked up", {1.0f, 0.5f, 0.0f}, {20.0f, 1.0f, 2.75f},
-         platform::ArenaSolid::Shape::Ramp, 90.0f, true, 1.0f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KitScene scene;
-        scene.Blindfold();
-        scene.AddSolid("Piece", c.centre, c.size, c.yaw, c.shape);
-        scene.RunFrames(1);
-        scene.controller->LookAt(90.0f, 0.0f);
-        platform::PlayerInput ahead;
-        ahead.forward = 1.0f;
-        scene.controller->SetInput(ahead);
-        float highest = 0.0f;
-        for (int i = 0; i < 180; ++i) {
-            scene.RunFrames(1);
-            highest = std::max(highest, scene.controller->Feet().y);
-        }
-        EXPECT_EQ(scene.controller->Feet().x > 6.0f, c.passes) << scene.controller->Feet().x;
-        EXPECT_NEAR(highest, c.topHeight, 0.1f);
-        EXPECT_NEAR(scene.controller->Feet().z, 0.0f, 1e-3f);
-    }
 }
 
 // The enemy walks the navigation mesh around a wall to the player: never through it.

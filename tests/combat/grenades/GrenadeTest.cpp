@@ -6,15 +6,16 @@ namespace kittest {
 namespace {
 
 using combat::FpsWeapons;
+using combat::GrenadeFlight;
 using combat::PlayerController;
 using platform::Vec3;
 
 // Throws along a flat view (heading `yaw`) and runs the frames until the grenade bursts.
-const PlayerController::Grenade* Throw(KitScene& scene, float yaw, float pitch = 0.0f) {
+const GrenadeFlight* Throw(KitScene& scene, float yaw, float pitch = 0.0f) {
     scene.controller->LookAt(yaw, pitch);
     EXPECT_TRUE(scene.controller->ThrowGrenade());
     for (const auto& grenade : scene.controller->Grenades()) {
-        if (grenade.live) return &grenade;
+        if (grenade.InFlight()) return &grenade;
     }
     return nullptr;
 }
@@ -25,27 +26,27 @@ TEST(GrenadeTest, ItFliesAnArcBouncesOffAWallAndBurstsOnItsFuse) {
     scene.Weapon(FpsWeapons::kGrenadeSlot).fuseTime = 2.5f;
     scene.AddSolid("Wall", {0.0f, 2.0f, 6.0f}, {20.0f, 4.0f, 0.5f});  // across the view, 5.75 ahead
     scene.RunFrames(1);
-    const PlayerController::Grenade* grenade = Throw(scene, 0.0f);
+    const GrenadeFlight* grenade = Throw(scene, 0.0f);
     ASSERT_NE(grenade, nullptr);
     EXPECT_EQ(scene.Weapon(FpsWeapons::kGrenadeSlot).ammo, 1);
-    float highest = grenade->position.y;
+    float highest = grenade->Position().y;
     float farthest = 0.0f;
     int frames = 0;
-    while (grenade->live && frames < 600) {
+    while (grenade->InFlight() && frames < 600) {
         scene.RunFrames(1);
         ++frames;
-        if (!grenade->live) break;
-        highest = std::max(highest, grenade->position.y);
-        farthest = std::max(farthest, grenade->position.z);
-        EXPECT_LT(grenade->position.z, 5.75f) << "it passed into the wall at frame " << frames;
-        EXPECT_GT(grenade->position.y, -0.01f) << "it fell through the floor at frame " << frames;
+        if (!grenade->InFlight()) break;
+        highest = std::max(highest, grenade->Position().y);
+        farthest = std::max(farthest, grenade->Position().z);
+        EXPECT_LT(grenade->Position().z, 5.75f) << "it passed into the wall at frame " << frames;
+        EXPECT_GT(grenade->Position().y, -0.01f) << "it fell through the floor at frame " << frames;
     }
     EXPECT_EQ(frames, 150) << "the fuse burns 2.5 s to the frame";
     EXPECT_GT(highest, 1.6f + 0.1f) << "it rose on its arc";
     EXPECT_GT(farthest, 5.0f) << "it reached the wall";
-    EXPECT_GE(grenade->bounces, 2);  // the wall, then the floor
-    EXPECT_LT(grenade->position.z, 5.0f) << "and came back off it";
-    EXPECT_NEAR(grenade->position.y, PlayerController::kGrenadeRadius, 0.05f) << "it lies on the floor";
+    EXPECT_GE(grenade->Bounces(), 2);  // the wall, then the floor
+    EXPECT_LT(grenade->Position().z, 5.0f) << "and came back off it";
+    EXPECT_NEAR(grenade->Position().y, GrenadeFlight::kGrenadeRadius, 0.05f) << "it lies on the floor";
 }
 
 // A blast hurts what it reaches in the open, less the farther away, and nothing behind a wall.

@@ -89,26 +89,5 @@ TEST_F(KitTest, ThePlayersStartSetsTheTimeScaleToOneOnce) {
     EXPECT_FLOAT_EQ(kit.engine.Clock().TimeScale(), 0.0f);
 }
 
-TEST_F(KitTest, LookTurnsByTheSensitivityWithPitchHeldShortOfVertical) {
-    struct Case {
-        float horizontal, vertical;
-        float wantYaw, wantPitch;
-    };
-    // sensitivity 5: half a degree per unit of input
-    const Case cases[] = {
-        {20.0f, 10.0f, 10.0f, 5.0f},
-        {-40.0f, 400.0f, 350.0f, platform::FpsCamera::kMaxPitch},
-        {700.0f, -1000.0f, 340.0f, -platform::FpsCamera::kMaxPitch},
-        {std::numeric_limits<float>::quiet_NaN(), 1.0f, 340.0f, -platform::FpsCamera::kMaxPitch},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.horizontal << ", " << c.vertical);
-        kit.camera->Look(c.horizontal, c.vertical);
-        EXPECT_NEAR(kit.camera->yaw, c.wantYaw, 1e-3f);
-        EXPECT_FLOAT_EQ(kit.camera->pitch, c.wantPitch);
-        EXPECT_FLOAT_EQ(kit.camera->Node().rotation.x, -c.wantPitch);
-    }
-}
-
 }  // namespace
 }  // namespace kittest
