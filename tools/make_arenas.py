@@ -396,7 +396,7 @@ def build_level(chapter, index):
 
 def solid_templates(chapter):
     def solid(name, material, shape="Box"):
-        return {"name": name, "components": {"ArenaSolid": {"shape": shape, "material": material}}}
+        return {"name": name, "components": {"SolidPiece": {"shape": shape, "material": material}}}
     rock = "rock" if chapter == 3 else "cover"
     container = "container" if chapter == 2 else "building"
     return {
@@ -443,11 +443,11 @@ def chapter_file(chapter, old):
     style = plan["style"]
     objects = []
     for obj in old["objects"]:
-        if obj["name"] in ("AllLevels", "ArenaStyle"):
+        if obj["name"] in ("AllLevels", "SceneLook"):
             continue
         objects.append(player_rig(obj) if obj["name"] == "Player" else obj)
     objects.append({"name": "AllLevels", "children": levels})
-    objects.append({"name": "ArenaStyle", "components": {"ArenaStyle": {
+    objects.append({"name": "SceneLook", "components": {"SceneLook": {
         "materials": [{"name": n, "color": c} for n, c in style["materials"]], "sky": style["sky"],
         "fog": style["fog"], "fogStart": style["fogStart"], "fogEnd": style["fogEnd"]}}})
     return {"templates": templates, "objects": objects}

@@ -10,15 +10,15 @@
 #include "platform/content/SceneCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
-#include "platform/kit/ArenaSolid.h"
+#include "platform/kit/SolidPiece.h"
 #include "platform/kit/BodyPart.h"
 #include "platform/kit/KitGeometry.h"
-#include "platform/world/ArenaLayout.h"
-#include "platform/world/ArenaWorld.h"
+#include "platform/world/NavigationCache.h"
+#include "platform/world/PhysicalWorld.h"
 
 namespace combat {
 
-using platform::ArenaSolid;
+using platform::SolidPiece;
 using platform::BodyPart;
 using platform::Distance;
 using platform::DistanceXZ;
@@ -57,15 +57,9 @@ world::NavSettings EnemyNavigation() {
 constexpr Vec3 kMeshSearch{2.0f, 2.5f, 2.0f};
 
 // The navigation the application shares between its games, if it does (see
-// world::ArenaLayoutCache).
-world::ArenaLayoutCache* Layouts(Engine& engine) { return engine.GetServices().Find<world::ArenaLayoutCache>(); }
-world::ArenaLayoutCache* Layouts(const SceneNode& node) { return Layouts(node.GetEngine()); }
-
-void Collect(const SceneNode& node, std::vector<const ArenaSolid*>& out) {
-    if (!node.ActiveSelf()) return;
-    if (const ArenaSolid* solid = node.GetComponent<ArenaSolid>()) out.push_back(solid);
-    for (const auto& child : node.Children()) Collect(*child, out);
-}
+// world::NavigationCache).
+world::NavigationCache* Layouts(Engine& engine) { return engine.GetServices().Find<world::NavigationCache>(); }
+world::NavigationCache* Layouts(const SceneNode& node) { return Layouts(node.GetEngine()); }
 
 }  // namespace
 
@@ -81,41 +75,21 @@ Arena* Arena::Of(const SceneNode& node) {
     return Active(node.GetEngine());
 }
 
-std::vector<const ArenaSolid*> Arena::CollectPieces(const SceneNode& levelRoot) {
-    std::vector<const ArenaSolid*> pieces;
-    for (const auto& child : levelRoot.Children()) Collect(*child, pieces);
-    return pieces;
-}
-
-std::vector<world::Solid> Arena::CollectSolids(const SceneNode& levelRoot) {
-    std::vector<world::Solid> solids;
-    for (const ArenaSolid* piece : CollectPieces(levelRoot)) {
-        const SceneNode& node = piece->Node();
-        world::Solid solid;
-        solid.shape = piece->shape == ArenaSolid::Shape::Ramp ? world::Solid::Shape::Ramp : world::Solid::Shape::Box;
-        solid.center = WorldPosition(node);
-        solid.size = {std::abs(node.localScale.x), std::abs(node.localScale.y), std::abs(node.localScale.z)};
-        solid.yawDegrees = node.rotation.y;
-        solids.push_back(solid);
-    }
-    return solids;
-}
-
 namespace {
 
 // The world of the solids, on the navigation the application shares between its games if it
 // does, else on this engine's own cache of it: a level played again, or its scene loaded again,
 // builds its mesh no more.
-std::shared_ptr<world::ArenaWorld> BuildWorld(Engine& engine, std::vector<world::Solid> solids) {
-    world::ArenaLayoutCache* shared = Layouts(engine);
-    world::ArenaLayoutCache& layouts = shared != nullptr ? *shared : engine.Cache<world::ArenaLayoutCache>();
-    world::ArenaWorld::Navigation navigation = layouts.Get(solids, EnemyNavigation());
-    return std::make_shared<world::ArenaWorld>(std::move(solids), std::move(navigation));
+std::shared_ptr<world::PhysicalWorld> BuildWorld(Engine& engine, std::vector<world::Solid> solids) {
+    world::NavigationCache* shared = Layouts(engine);
+    world::NavigationCache& layouts = shared != nullptr ? *shared : engine.Cache<world::NavigationCache>();
+    world::PhysicalWorld::Navigation navigation = layouts.Get(solids, EnemyNavigation());
+    return std::make_shared<world::PhysicalWorld>(std::move(solids), std::move(navigation));
 }
 
 }  // namespace
 
-void Arena::Adopt(std::shared_ptr<world::ArenaWorld> built) { world_ = std::move(built); }
+void Arena::Adopt(std::shared_ptr<world::PhysicalWorld> built) { world_ = std::move(built); }
 
 namespace {
 
@@ -163,21 +137,21 @@ std::vector<float> CheckKey(const std::vector<world::Solid>& solids, const std::
 
 void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
     const SceneNode& root = arena.Node();
-    std::vector<world::Solid> solids = CollectSolids(root);
+    std::vector<world::Solid> solids = SolidPiece::SolidsUnder(root);
     std::vector<Spawn> spawns;
     const SceneNode* start = root.FindChild(kPlayerStartName);
     if (start != nullptr) spawns.push_back({start, WorldPosition(*start), "the player's start"});
     std::vector<const EnemyNpc*> enemies;
     CollectEnemySpawns(root, spawns, enemies);
     // The same level checked before passes again; its world is built when it is played.
-    world::ArenaLayoutCache* layouts = Layouts(root);
+    world::NavigationCache* layouts = Layouts(root);
     std::vector<float> key;
     if (layouts != nullptr) {
         key = CheckKey(solids, spawns, enemies);
         if (layouts->Passed(key)) return;
     }
 
-    std::shared_ptr<world::ArenaWorld> built;
+    std::shared_ptr<world::PhysicalWorld> built;
     try {
         built = BuildWorld(root.GetEngine(), std::move(solids));
     } catch (const std::exception& e) {
@@ -227,8 +201,8 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
     arena.Adopt(std::move(built));
 }
 
-world::ArenaWorld& Arena::World() {
-    if (!world_) world_ = BuildWorld(GetEngine(), CollectSolids(Node()));
+world::PhysicalWorld& Arena::World() {
+    if (!world_) world_ = BuildWorld(GetEngine(), SolidPiece::SolidsUnder(Node()));
     return *world_;
 }
 

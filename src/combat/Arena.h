@@ -15,13 +15,11 @@
 #include "platform/world/BodyId.h"
 
 namespace platform {
-class ArenaSolid;
 class Engine;
 class SceneCheck;
 class SceneNode;
 namespace world {
-class ArenaWorld;
-struct Solid;
+class PhysicalWorld;
 }  // namespace world
 }  // namespace platform
 
@@ -29,16 +27,16 @@ namespace combat {
 
 class EnemyNpc;
 
-// The world of one level, on the level's root object (a child of "AllLevels"): its static
-// geometry (every ArenaSolid under it), the collision world the shots, sight and grenades are
-// cast in, the navigation mesh the enemies walk, the cover spots, the enemies' bodies, and the
-// noises of the fight. The level being played registers its arena when it starts; the player
-// and the enemies ask it their questions ("what does this round hit first?", "is the line
-// between us clear?", "which way round the crate?") and never see the collision or navigation
-// libraries.
+// The level's arena, on the level's root object (a child of "AllLevels"): its physical world
+// (platform::world::PhysicalWorld, built from every SolidPiece under it: the collision world the
+// shots, sight and grenades are cast in, the navigation mesh the enemies walk, the cover spots),
+// the enemies' bodies in it, and the noises of the fight. The level being played registers its
+// arena when it starts; the player and the enemies ask it their questions ("what does this round
+// hit first?", "is the line between us clear?", "which way round the crate?") and never see the
+// collision or navigation libraries.
 //
-// The arena is built from its solids the first time it is needed; a scene file's arenas are
-// built and checked when the file loads (ArenaCheck), so a level starts without the wait.
+// The world is built from the pieces the first time it is needed; a scene file's arenas are
+// built and checked when the file loads (CheckLevel), so a level starts without the wait.
 class Arena : public platform::Component {
 public:
     // Path searches allowed per frame across all enemies: a search is the costly part of an
@@ -72,13 +70,8 @@ public:
     // The arena of the level that holds `node` (an ancestor's), else the active one.
     [[nodiscard]] static Arena* Of(const platform::SceneNode& node);
 
-    // The solid pieces under `levelRoot` in tree order, inactive objects and what is under them
-    // left out; and the same as the world's solids, in world coordinates, in the same order (so
-    // piece i is what solid i is made of: its material, say).
-    [[nodiscard]] static std::vector<const platform::ArenaSolid*> CollectPieces(const platform::SceneNode& levelRoot);
-    [[nodiscard]] static std::vector<platform::world::Solid> CollectSolids(const platform::SceneNode& levelRoot);
     // Hands in a world built elsewhere (the scene-file check builds each level's once).
-    void Adopt(std::shared_ptr<platform::world::ArenaWorld> built);
+    void Adopt(std::shared_ptr<platform::world::PhysicalWorld> built);
     // The scene file's check of a level's arena: its world builds, the player's start and every
     // enemy spawn stand in the open and apart, and every enemy (and each point of its route)
     // can be walked to from the player's start. Keeps the built world for the level's start.
@@ -93,7 +86,7 @@ public:
     static constexpr float kSpawnHeight = 1.8f;
     // The world, built now from the solids if it was not yet. Throws std::runtime_error when the
     // solids make no walkable arena.
-    [[nodiscard]] platform::world::ArenaWorld& World();
+    [[nodiscard]] platform::world::PhysicalWorld& World();
 
     // --- questions of the fight ---
     // The first thing a ray from `from` along the unit `direction` meets within `range` (0: no
@@ -157,7 +150,7 @@ private:
         float yaw = 0.0f;
     };
 
-    std::shared_ptr<platform::world::ArenaWorld> world_;
+    std::shared_ptr<platform::world::PhysicalWorld> world_;
     std::vector<EnemySlot> enemies_;
     std::array<Noise, kNoiseCapacity> noises_{};
     std::uint64_t noiseSerial_ = 0;

@@ -15,7 +15,7 @@
 #include "combat/weapons/FpsWeapons.h"
 #include "combat/weapons/WeaponBehavior.h"
 #include "platform/engine/Engine.h"
-#include "platform/world/ArenaWorld.h"
+#include "platform/world/PhysicalWorld.h"
 #include "play/GameApp.h"
 #include "play/Recorder.h"
 #include "play/ScriptConsole.h"

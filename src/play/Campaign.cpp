@@ -62,7 +62,7 @@ private:
         game.freshProfile = true;
         game.contentDir = options.contentDir;
         game.seed = RunSeed(options.seed, run, kGameStream);
-        game.layouts = options.layouts;
+        game.navigation = options.navigation;
         return game;
     }
     platform::Engine& Engine() { return app_.GetEngine(); }

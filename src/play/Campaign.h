@@ -8,7 +8,7 @@
 
 class GameData;
 namespace platform::world {
-class ArenaLayoutCache;
+class NavigationCache;
 }
 
 // One campaign played by the bot from a fresh profile, the way a player plays it: through the
@@ -29,8 +29,8 @@ struct CampaignOptions {
     std::uint64_t seed = 1;
     int maxAttempts = 5;  // tries at one level before the run gives up
     int levels = 0;       // the campaign's first levels only; 0: all of them
-    // Layouts shared by every run of the same content (see platform::world::ArenaLayoutCache).
-    std::shared_ptr<platform::world::ArenaLayoutCache> layouts;
+    // Navigation shared by every run of the same content (see platform::world::NavigationCache).
+    std::shared_ptr<platform::world::NavigationCache> navigation;
 };
 
 // One try at one level.

@@ -34,7 +34,7 @@ std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& option
 }
 }  // namespace
 
-GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)), layouts_(std::move(options.layouts)),
+GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)), navigation_(std::move(options.navigation)),
       seed_(options.seed),
       contentDir_(options.contentDir) {
     prefs_ = OpenProfile(options, profileLog_);
@@ -63,7 +63,7 @@ GameApp::GameApp(Options options) : sound_(std::move(options.soundBackend)), lay
     services.Provide<platform::ads::AdClient>(ads_.get());
     services.Provide<platform::Settings>(settings_.get());
     services.Provide<platform::ComponentRegistry>(&registry_);
-    if (layouts_) services.Provide<platform::world::ArenaLayoutCache>(layouts_.get());
+    if (navigation_) services.Provide<platform::world::NavigationCache>(navigation_.get());
 
     engine_->AddFrameListener([this](double realStep) {
         sound_.Update(realStep);

@@ -17,7 +17,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/sound/SoundBackend.h"
 #include "platform/sound/SoundPlayer.h"
-#include "platform/world/ArenaLayout.h"
+#include "platform/world/NavigationCache.h"
 
 // The whole game wired together, headless: the profile, the audio manager, the ads SDK, the
 // engine with every registered type, and the shipped content.
@@ -33,9 +33,9 @@ public:
         std::string profileVfs;
         // What renders the audio; none: headless (sound is tracked, nothing is heard).
         std::unique_ptr<platform::SoundBackend> soundBackend;
-        // Arena layouts shared with other games of the same content (the simulator's runs);
-        // none: each level's layout is built as it loads.
-        std::shared_ptr<platform::world::ArenaLayoutCache> layouts;
+        // Arena navigation shared with other games of the same content (the simulator's runs);
+        // none: each level's navigation is built as it loads.
+        std::shared_ptr<platform::world::NavigationCache> navigation;
     };
 
     // Opens the profile and the content; throws std::runtime_error with a message for the
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<platform::SceneFileSource> source_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::ads::AdClient> ads_;
-    std::shared_ptr<platform::world::ArenaLayoutCache> layouts_;
+    std::shared_ptr<platform::world::NavigationCache> navigation_;
     std::uint64_t seed_ = 1;
     std::filesystem::path contentDir_;
 };

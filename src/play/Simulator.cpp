@@ -19,7 +19,7 @@
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
 #include "play/GameApp.h"
-#include "platform/world/ArenaLayout.h"
+#include "platform/world/NavigationCache.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ SimResult Simulate(const SimOptions& options) {
     if (options.runs < 1) throw std::runtime_error("--runs must be at least 1");
     Catalogue catalogue = ReadCatalogue(options);
     SimOptions shared = options;
-    if (!shared.campaign.layouts) shared.campaign.layouts = std::make_shared<platform::world::ArenaLayoutCache>();
+    if (!shared.campaign.navigation) shared.campaign.navigation = std::make_shared<platform::world::NavigationCache>();
 
     SimResult result;
     result.jobs = std::clamp(options.jobs, 1, options.runs);

@@ -22,7 +22,7 @@
 #include "combat/weapons/FpsWeapons.h"
 #include "combat/weapons/WeaponBehavior.h"
 #include "level/GameController.h"
-#include "platform/kit/ArenaStyle.h"
+#include "platform/kit/SceneLook.h"
 #include "platform/kit/FpsCamera.h"
 #include "platform/kit/FpsRig.h"
 #include "platform/kit/KitGeometry.h"
@@ -165,7 +165,7 @@ TEST(LevelPlayTest, AWallInFrontOfAnEnemyHidesItAndAnEnemyInTheOpenIsSeenWhereIt
     {
         Harness h;
         PlayedLevel level(h);
-        platform::ArenaStyle& style = *h.Engine().FindComponent<platform::ArenaStyle>();
+        platform::SceneLook& style = *h.Engine().FindComponent<platform::SceneLook>();
         level.Sight(combat::Combatants::BodyPartCentre(level.Enemy(kCoveredEnemy), "Chest"));
         const Rgb pixel = PixelAt(h.shot->Render(), kProbeX, kProbeY);
         EXPECT_LE(LitDistance(pixel, ToRgb(style.ColorOf("cover"))), 3.0f)

@@ -21,7 +21,7 @@
 #include "combat/player/PlayerController.h"
 #include "combat/weapons/FpsWeapons.h"
 #include "combat/weapons/WeaponBehavior.h"
-#include "platform/kit/ArenaStyle.h"
+#include "platform/kit/SceneLook.h"
 #include "platform/kit/FpsRig.h"
 #include "platform/prefs/PrefsStore.h"
 #include "profile/StaticKey.h"
@@ -41,7 +41,7 @@ float PlainDistance(const Rgb& a, const Rgb& b) {
     return static_cast<float>(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}));
 }
 // The style's material whose colour, under some light, the pixel is.
-std::string MaterialOf(const platform::ArenaStyle& style, const Rgb& pixel) {
+std::string MaterialOf(const platform::SceneLook& style, const Rgb& pixel) {
     std::string best;
     float bestDistance = 1e9f;
     for (const auto& m : style.materials) {
@@ -53,14 +53,14 @@ std::string MaterialOf(const platform::ArenaStyle& style, const Rgb& pixel) {
     }
     return bestDistance <= 3.0f ? best : std::string();
 }
-platform::ArenaStyle& StyleOf(platform::Engine& engine) {
-    auto* style = engine.FindComponent<platform::ArenaStyle>();
+platform::SceneLook& StyleOf(platform::Engine& engine) {
+    auto* style = engine.FindComponent<platform::SceneLook>();
     EXPECT_NE(style, nullptr) << "the chapter's scene carries its look";
     return *style;
 }
 // Gives the style's materials colours far apart, before the view first colours the arena, so
 // that a pixel tells its material.
-void SeparateMaterialColours(platform::ArenaStyle& style) {
+void SeparateMaterialColours(platform::SceneLook& style) {
     static constexpr std::array<platform::Color, 8> kApart{{{0.9f, 0.1f, 0.1f, 1.0f},
                                                             {0.1f, 0.8f, 0.1f, 1.0f},
                                                             {0.1f, 0.2f, 0.9f, 1.0f},
@@ -281,7 +281,7 @@ TEST(LevelWalkTest, TheViewDrawsTheArenaInItsChaptersMaterialsSkyAndFog) {
         SCOPED_TRACE(c.what);
         Harness h;
         PlayedLevel level(h);
-        platform::ArenaStyle& style = StyleOf(h.Engine());
+        platform::SceneLook& style = StyleOf(h.Engine());
         SeparateMaterialColours(style);
         if (c.fogEnd > 0.0f) {
             style.fogStart = c.fogEnd / 2.0f;
@@ -344,7 +344,7 @@ TEST(LevelWalkTest, LowGraphicsDrawTheViewAtHalfResolutionAndHighAtFull) {
 TEST(LevelWalkTest, AKilledEnemyFallsOverAndLiesWhereItFell) {
     Harness h;
     PlayedLevel level(h);
-    platform::ArenaStyle& style = StyleOf(h.Engine());
+    platform::SceneLook& style = StyleOf(h.Engine());
     SeparateMaterialColours(style);
     combat::EnemyNpc& enemy = level.Enemy(kOpenEnemy);
     const Vec3 feet = enemy.Feet();

@@ -37,7 +37,7 @@ protected:
                 {"name": "LevelEnemy", "children": [)" + enemies + R"(]},
                 {"name": "Geometry", "children": [
                     {"name": "Floor", "position": [0, -0.25, 0], "scale": )" + floor +
-                                                            R"(, "components": {"ArenaSolid": {}}})" +
+                                                            R"(, "components": {"SolidPiece": {}}})" +
                                                             (solids.empty() ? "" : ", " + solids) + R"(]}]}]}]})";
         platform::SceneFileSource source(dir_.Path(), registry_);
         engine_.Loader().SetSource(&source);
@@ -53,7 +53,7 @@ protected:
     }
     static std::string Box(const std::string& name, const std::string& at, const std::string& size) {
         return R"({"name": ")" + name + R"(", "position": )" + at + R"(, "scale": )" + size +
-               R"(, "components": {"ArenaSolid": {}}})";
+               R"(, "components": {"SolidPiece": {}}})";
     }
 
     testsupport::ScratchDir dir_{"arena"};

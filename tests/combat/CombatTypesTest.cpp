@@ -87,7 +87,7 @@ protected:
 TEST_F(KitTypesTest, EveryKitTypeIsRegisteredByItsName) {
     for (const char* type :
          {"FpsPlayer", "FpsWeapons", "WeaponBehavior", "FpsCamera", "EnemyNpc", "BodyPart", "AudioSource",
-          "PlayerController", "Arena", "ArenaSolid", "ArenaStyle"}) {
+          "PlayerController", "Arena", "SolidPiece", "SceneLook"}) {
         EXPECT_NE(registry_.FindComponent(type), nullptr) << type;
     }
 }

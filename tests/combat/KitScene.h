@@ -15,7 +15,7 @@
 #include "combat/weapons/FpsWeapons.h"
 #include "combat/weapons/WeaponBehavior.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/ArenaSolid.h"
+#include "platform/kit/SolidPiece.h"
 #include "platform/kit/BodyPart.h"
 #include "platform/kit/FpsCamera.h"
 #include "platform/kit/FpsRigEvents.h"
@@ -133,12 +133,12 @@ public:
 
     // A solid of the arena, placed in the level's frame (the level sits at world x 5).
     SceneNode& AddSolid(const std::string& name, platform::Vec3 centre, platform::Vec3 size, float yaw = 0.0f,
-                        platform::ArenaSolid::Shape shape = platform::ArenaSolid::Shape::Box) {
+                        platform::SolidPiece::Shape shape = platform::SolidPiece::Shape::Box) {
         SceneNode& node = geometry->AddChild(name);
         node.position = centre;
         node.localScale = size;
         node.rotation.y = yaw;
-        node.AddComponent<platform::ArenaSolid>().shape = shape;
+        node.AddComponent<platform::SolidPiece>().shape = shape;
         return node;
     }
     // Turns the player's view at `part` of `enemy` and fires one round this frame.

@@ -11,8 +11,8 @@
 #include "combat/Arena.h"
 #include "combat/enemies/EnemyNpc.h"
 #include "platform/engine/Scene.h"
-#include "platform/kit/ArenaSolid.h"
-#include "platform/kit/ArenaStyle.h"
+#include "platform/kit/SceneLook.h"
+#include "platform/kit/SolidPiece.h"
 #include "platform/world/Solid.h"
 #include "support/ShippedScenes.h"
 
@@ -28,7 +28,7 @@ struct LevelFigures {
 struct ChapterFigures {
     std::vector<LevelFigures> levels;
     std::set<std::string> materials;  // named by its solids
-    std::set<std::string> styled;     // given a colour by its ArenaStyle
+    std::set<std::string> styled;     // given a colour by its SceneLook
 };
 
 ChapterFigures Survey(const std::string& chapter) {
@@ -36,14 +36,14 @@ ChapterFigures Survey(const std::string& chapter) {
     const std::unique_ptr<platform::Scene> scene = shipped.Build(chapter);
     ChapterFigures figures;
     for (const auto& root : scene->Roots()) {
-        if (const auto* style = root->GetComponent<platform::ArenaStyle>()) {
+        if (const auto* style = root->GetComponent<platform::SceneLook>()) {
             for (const auto& material : style->materials) figures.styled.insert(material.name);
         }
         if (root->Name() != "AllLevels") continue;
         for (const auto& level : root->Children()) {
             if (level->GetComponent<combat::Arena>() == nullptr) continue;
             LevelFigures out;
-            const auto solids = combat::Arena::CollectSolids(*level);
+            const auto solids = platform::SolidPiece::SolidsUnder(*level);
             const platform::world::Bounds bounds = platform::world::BoundsOf(solids);
             out.area = (bounds.max.x - bounds.min.x) * (bounds.max.z - bounds.min.z);
             for (const auto& solid : solids) {
@@ -55,7 +55,7 @@ ChapterFigures Survey(const std::string& chapter) {
             std::vector<combat::EnemyNpc*> enemies;
             level->GetComponentsInChildren(enemies, true);
             out.enemies = static_cast<int>(enemies.size());
-            std::vector<platform::ArenaSolid*> pieces;
+            std::vector<platform::SolidPiece*> pieces;
             level->GetComponentsInChildren(pieces, true);
             for (const auto* piece : pieces) figures.materials.insert(piece->material);
             figures.levels.push_back(out);

@@ -13,7 +13,7 @@
 #include "play/Campaign.h"
 #include "play/SimReport.h"
 #include "play/Simulator.h"
-#include "platform/world/ArenaLayout.h"
+#include "platform/world/NavigationCache.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -29,7 +29,7 @@ CampaignOptions Campaign(double skill) {
     CampaignOptions options;
     options.contentDir = FPSGAME_TEST_CONTENT_DIR;
     options.skill = skill;
-    options.layouts = std::make_shared<platform::world::ArenaLayoutCache>();
+    options.navigation = std::make_shared<platform::world::NavigationCache>();
     return options;
 }
 
@@ -85,7 +85,7 @@ TEST(Simulator, TheReportHasEveryPlotAndFlagsALevelMadeMuchHarder) {
     const testsupport::ScratchDir hardContent("sim-content");
     WriteContentWithASecondLevelOfOneSecond(hardContent.Path());
     options.campaign.contentDir = hardContent.Path();
-    options.campaign.layouts = std::make_shared<platform::world::ArenaLayoutCache>();
+    options.campaign.navigation = std::make_shared<platform::world::NavigationCache>();
     const SimResult harder = Simulate(options);
     ASSERT_EQ(harder.spikes.size(), 1u);
     EXPECT_EQ(harder.levels[static_cast<std::size_t>(harder.spikes[0])].title, "Watchtower");

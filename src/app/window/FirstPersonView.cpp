@@ -15,21 +15,21 @@
 #include "combat/Arena.h"
 #include "combat/player/PlayerController.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/ArenaSolid.h"
-#include "platform/kit/ArenaStyle.h"
+#include "platform/kit/SolidPiece.h"
+#include "platform/kit/SceneLook.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/world/ArenaWorld.h"
+#include "platform/world/PhysicalWorld.h"
 #include "platform/world/Solid.h"
 
 namespace {
 using platform::Vec3;
 
-// The look of a level whose scene carries no ArenaStyle.
+// The look of a level whose scene carries no SceneLook.
 constexpr platform::Color kDefaultSky{70 / 255.0f, 110 / 255.0f, 160 / 255.0f, 1.0f};
 constexpr platform::Color kDefaultFog{170 / 255.0f, 190 / 255.0f, 205 / 255.0f, 1.0f};
 constexpr float kDefaultFogStart = 8.0f;
 constexpr float kDefaultFogEnd = 45.0f;
-// A solid drawn without a style or a material: the grey ArenaStyle gives a name it does not list.
+// A solid drawn without a style or a material: the grey SceneLook gives a name it does not list.
 constexpr platform::Color kUnknownMaterial{0.5f, 0.5f, 0.5f, 1.0f};
 // The chequered floor of a level without an arena.
 constexpr platform::Color kTileLight{96 / 255.0f, 104 / 255.0f, 84 / 255.0f, 1.0f};
@@ -82,10 +82,10 @@ FirstPersonView::Look FirstPersonView::CurrentLook(platform::Engine& engine) {
     // One style per level scene; a scene without one is looked through again each frame, which
     // only a test scene is.
     if (!style_) {
-        style_ = engine.FindComponent<platform::ArenaStyle>();
+        style_ = engine.FindComponent<platform::SceneLook>();
         if (style_) looks_ = SurfaceLooks(engine.Loader().ActiveSceneName());
     }
-    const platform::ArenaStyle* style = style_.Get();
+    const platform::SceneLook* style = style_.Get();
     if (style == nullptr) return {kDefaultSky, kDefaultFog, kDefaultFogStart, kDefaultFogEnd};
     return {style->sky, style->fog, style->fogStart, style->fogEnd};
 }
@@ -96,15 +96,15 @@ void FirstPersonView::RefreshArena(platform::Engine& engine, combat::Arena* aren
     arenaDrawn_ = false;
     arenaVertices_.Clear();
     if (arena == nullptr) return;
-    const platform::world::ArenaWorld* world = nullptr;
+    const platform::world::PhysicalWorld* world = nullptr;
     // An arena that cannot be built was reported when its level started; it is drawn as no
     // arena rather than tried again every frame.
     engine.Guarded("the view's arena", [&] { world = &arena->World(); });
     if (world == nullptr) return;
     const std::span<const platform::world::Solid> solids = world->Solids();
     // The world's solids carry no material: their pieces, in the same order, do.
-    const std::vector<const platform::ArenaSolid*> pieces = combat::Arena::CollectPieces(arena->Node());
-    const platform::ArenaStyle* style = style_.Get();
+    const std::vector<const platform::SolidPiece*> pieces = platform::SolidPiece::PiecesUnder(arena->Node());
+    const platform::SceneLook* style = style_.Get();
     for (std::size_t s = 0; s < solids.size(); ++s) {
         const platform::world::Solid& solid = solids[s];
         const std::string* material = s < pieces.size() ? &pieces[s]->material : nullptr;

@@ -15,7 +15,7 @@
 #include "platform/engine/Ref.h"
 
 namespace platform {
-class ArenaStyle;
+class SceneLook;
 class Engine;
 }  // namespace platform
 namespace combat {
@@ -26,7 +26,7 @@ struct LevelRig;
 
 // The level seen from the player's eye, drawn with a depth buffer so that whatever is nearer
 // hides what is behind it: the sky with its sun over the horizon's fog, the arena's solids lit
-// by the sun in their chapter's materials (colour from the chapter's ArenaStyle, grain from its
+// by the sun in their chapter's materials (colour from the chapter's SceneLook, grain from its
 // SurfaceLooks), the enemies (EnemyFigures), the grenades and their bursts (GrenadeEffects),
 // everything fading into the fog with distance, and over it all the gun in hand (GunInHand).
 // A level without an arena stands on a chequered floor.
@@ -95,7 +95,7 @@ private:
     GlMesh gunGlowMesh_;
     // The arena whose vertices are built, and the style they were coloured from.
     platform::Ref<combat::Arena> arena_;
-    platform::Ref<platform::ArenaStyle> style_;
+    platform::Ref<platform::SceneLook> style_;
     bool arenaDrawn_ = false;  // arenaMesh_ holds the arena's solids
     SurfaceLooks looks_{""};
     EnemyFigures enemies_;

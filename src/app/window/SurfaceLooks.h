@@ -5,7 +5,7 @@
 #include "platform/engine/Math.h"
 
 // The window's art direction for a chapter: which surface pattern each material of its arenas
-// wears, and the colours its enemies are dressed in. The chapter's ArenaStyle gives the
+// wears, and the colours its enemies are dressed in. The chapter's SceneLook gives the
 // colours of the materials; this gives them their grain. A chapter or material it does not
 // know gets a look by the material's name alone.
 class SurfaceLooks {

@@ -10,7 +10,7 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/kit/FpsCamera.h"
 #include "platform/kit/FpsRig.h"
-#include "platform/world/ArenaWorld.h"
+#include "platform/world/PhysicalWorld.h"
 
 namespace combat {
 

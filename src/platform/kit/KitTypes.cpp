@@ -1,8 +1,8 @@
 #include "platform/kit/KitTypes.h"
 
 #include "platform/content/ComponentRegistry.h"
-#include "platform/kit/ArenaSolid.h"
-#include "platform/kit/ArenaStyle.h"
+#include "platform/kit/SolidPiece.h"
+#include "platform/kit/SceneLook.h"
 #include "platform/kit/AudioSource.h"
 #include "platform/kit/BodyPart.h"
 #include "platform/kit/FpsCamera.h"
@@ -18,17 +18,17 @@ void RegisterKitTypes(ComponentRegistry& registry) {
 
     registry.Component<BodyPart>("BodyPart").Field("partName", &BodyPart::partName);
 
-    registry.Enum<ArenaSolid::Shape>("SolidShape", {{"Box", ArenaSolid::Shape::Box}, {"Ramp", ArenaSolid::Shape::Ramp}});
-    registry.Component<ArenaSolid>("ArenaSolid").Field("shape", &ArenaSolid::shape).Field("material", &ArenaSolid::material);
-    registry.Record<ArenaStyle::Material>("ArenaMaterial")
-        .Field("name", &ArenaStyle::Material::name)
-        .Field("color", &ArenaStyle::Material::color);
-    registry.Component<ArenaStyle>("ArenaStyle")
-        .Field("materials", &ArenaStyle::materials)
-        .Field("sky", &ArenaStyle::sky)
-        .Field("fog", &ArenaStyle::fog)
-        .CustomField(NotNegative("fogStart", &ArenaStyle::fogStart))
-        .CustomField(NotNegative("fogEnd", &ArenaStyle::fogEnd));
+    registry.Enum<SolidPiece::Shape>("SolidShape", {{"Box", SolidPiece::Shape::Box}, {"Ramp", SolidPiece::Shape::Ramp}});
+    registry.Component<SolidPiece>("SolidPiece").Field("shape", &SolidPiece::shape).Field("material", &SolidPiece::material);
+    registry.Record<SceneLook::Material>("LookMaterial")
+        .Field("name", &SceneLook::Material::name)
+        .Field("color", &SceneLook::Material::color);
+    registry.Component<SceneLook>("SceneLook")
+        .Field("materials", &SceneLook::materials)
+        .Field("sky", &SceneLook::sky)
+        .Field("fog", &SceneLook::fog)
+        .CustomField(NotNegative("fogStart", &SceneLook::fogStart))
+        .CustomField(NotNegative("fogEnd", &SceneLook::fogEnd));
 
     registry.Component<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)

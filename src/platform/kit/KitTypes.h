@@ -7,8 +7,8 @@ class ComponentRegistry;
 // Registers the character kit's components for scene files, with their designer fields:
 //   FpsCamera      {sensitivity (0 or more), yaw, pitch}
 //   BodyPart       {partName}
-//   ArenaSolid     {shape (Box, Ramp), material}
-//   ArenaStyle     {materials [{name, color}], sky, fog, fogStart, fogEnd (0 or more)}
+//   SolidPiece     {shape (Box, Ramp), material}
+//   SceneLook     {materials [{name, color}], sky, fog, fogStart, fogEnd (0 or more)}
 //   AudioSource    {clip, enabled, volume (0..1), loop, playOnStart}; method Play
 // The fight's components are combat::RegisterCombatTypes'.
 void RegisterKitTypes(ComponentRegistry& registry);

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "WorldFixtures.h"
-#include "platform/world/ArenaWorld.h"
+#include "platform/world/PhysicalWorld.h"
 #include "platform/world/CoverPoints.h"
 
 namespace worldtest {
 namespace {
 
-using platform::world::ArenaWorld;
+using platform::world::PhysicalWorld;
 using platform::world::CoverPoint;
 
 // The solid a cover point hides behind: the one whose side it is nearest.
@@ -45,7 +45,7 @@ TEST(CoverPointsTest, SpotsLieOnTheMeshBesideSolidsTallEnoughAndFaceAwayFromThem
         Crate(6, -6, {2, 0.6f, 2}),               // too low to hide behind
         Crate(0, 0, {6, 2.5f, 0.4f}),             // a long wall: several spots a side
     };
-    const ArenaWorld arena(solids);
+    const PhysicalWorld arena(solids);
     const auto cover = arena.Cover();
     std::vector<int> perSolid(solids.size(), 0);
     for (const CoverPoint& point : cover) {
@@ -85,7 +85,7 @@ TEST(CoverPointsTest, NoSpotWhereTheGroundInFrontOfAFaceIsTakenOrMissing) {
         Crate(1.2f, 0, {1.2f, 1.2f, 1.2f}),
         Crate(0, 9.4f, {1.2f, 1.2f, 1.2f}),  // its +z face is flush with the ground's end
     };
-    const ArenaWorld arena(solids);
+    const PhysicalWorld arena(solids);
     for (const CoverPoint& point : arena.Cover()) {
         EXPECT_FALSE(point.position.x > 0 && point.position.x < 1.2f && std::abs(point.position.z) < 0.6f)
             << "between the touching crates";

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "WorldFixtures.h"
-#include "platform/world/ArenaWorld.h"
+#include "platform/world/PhysicalWorld.h"
 #include "platform/world/NavBuildError.h"
 
 namespace worldtest {
 namespace {
 
-using platform::world::ArenaWorld;
+using platform::world::PhysicalWorld;
 using platform::world::NavBuildError;
 using platform::world::NavMesh;
 using platform::world::NavPath;
@@ -42,7 +42,7 @@ constexpr float kMeshHeightSlack = 0.1f;
 class NavQueryTest : public testing::Test {
 protected:
     const std::vector<Solid> solids = Arena();
-    ArenaWorld arena{solids};
+    PhysicalWorld arena{solids};
     NavQuery& query = arena.Paths();
     const Vec3 nearby{1, 1, 1};
 

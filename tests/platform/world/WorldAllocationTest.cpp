@@ -8,14 +8,14 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include "WorldFixtures.h"
-#include "platform/world/ArenaWorld.h"
+#include "platform/world/PhysicalWorld.h"
 #include "platform/world/CharacterMover.h"
 #include "support/AllocationCounter.h"
 
 namespace worldtest {
 namespace {
 
-using platform::world::ArenaWorld;
+using platform::world::PhysicalWorld;
 using platform::world::BodyId;
 using platform::world::CharacterMover;
 using platform::world::Layer;
@@ -35,7 +35,7 @@ TEST(WorldAllocationTest, FrameTimeQueriesAllocateNothingInTheSteadyState) {
         Crate(6, 6, {1.2f, 1.2f, 1.2f}),
         RampUpZ(-8, -10, 3, 1.5f, 25),
     };
-    ArenaWorld arena(solids);
+    PhysicalWorld arena(solids);
     auto& world = arena.Collision();
     auto& paths = arena.Paths();
     // 20 enemies of three parts and the player.

@@ -1,4 +1,4 @@
-// The simulator's runs on eight threads, each with an engine of its own and the arena layouts
+// The simulator's runs on eight threads, each with an engine of its own and the arenas' navigation
 // shared between them, give the very runs.csv of one thread. Run under ThreadSanitizer too
 // (scripts/test).
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "play/Simulator.h"
-#include "platform/world/ArenaLayout.h"
+#include "platform/world/NavigationCache.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -28,7 +28,7 @@ TEST(SimulatorJobs, TheSameSeedGivesTheSameRunsAtOneJobAndAtEight) {
     const int jobs[2] = {1, 8};
     for (int i = 0; i < 2; ++i) {
         options.jobs = jobs[i];
-        options.campaign.layouts = std::make_shared<platform::world::ArenaLayoutCache>();
+        options.campaign.navigation = std::make_shared<platform::world::NavigationCache>();
         const testsupport::ScratchDir out("sim-jobs-" + std::to_string(jobs[i]));
         WriteTables(Simulate(options), out.Path());
         std::ifstream in(out / "runs.csv");

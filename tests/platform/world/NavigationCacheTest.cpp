@@ -6,20 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixtures.h"
-#include "platform/world/ArenaLayout.h"
-#include "platform/world/ArenaWorld.h"
+#include "platform/world/NavigationCache.h"
+#include "platform/world/PhysicalWorld.h"
 
 namespace worldtest {
 namespace {
 
-using platform::world::ArenaLayoutCache;
-using platform::world::ArenaWorld;
+using platform::world::NavigationCache;
+using platform::world::PhysicalWorld;
 using platform::world::NavSettings;
 
 std::vector<Solid> Yard(float crateX) { return {Ground(20, 20), Crate(crateX, 0, {2, 1.6f, 2})}; }
 
-TEST(ArenaLayoutCacheTest, OneLayoutPerSetOfSolidsAndSettings) {
-    ArenaLayoutCache cache;
+TEST(NavigationCacheTest, OneNavigationPerSetOfSolidsAndSettings) {
+    NavigationCache cache;
     const auto first = cache.Get(Yard(0), {}).mesh;
     EXPECT_EQ(cache.Get(Yard(0), {}).mesh, first) << "the same solids share the mesh";
     EXPECT_NE(cache.Get(Yard(3), {}).mesh, first) << "a crate moved is another arena";
@@ -27,18 +27,18 @@ TEST(ArenaLayoutCacheTest, OneLayoutPerSetOfSolidsAndSettings) {
     EXPECT_EQ(cache.Size(), 3u);
 }
 
-TEST(ArenaLayoutCacheTest, AWorldOnASharedLayoutFindsTheSamePathsAndCover) {
-    ArenaLayoutCache cache;
-    ArenaWorld fresh(Yard(0));
-    ArenaWorld first(Yard(0), cache.Get(Yard(0), {}));
-    ArenaWorld second(Yard(0), cache.Get(Yard(0), {}));
+TEST(NavigationCacheTest, AWorldOnSharedNavigationFindsTheSamePathsAndCover) {
+    NavigationCache cache;
+    PhysicalWorld fresh(Yard(0));
+    PhysicalWorld first(Yard(0), cache.Get(Yard(0), {}));
+    PhysicalWorld second(Yard(0), cache.Get(Yard(0), {}));
     EXPECT_EQ(&first.Mesh(), &second.Mesh());
     const std::vector<platform::world::CoverPoint> cover(fresh.Cover().begin(), fresh.Cover().end());
     EXPECT_EQ(std::vector(second.Cover().begin(), second.Cover().end()), cover);
     ASSERT_FALSE(cover.empty());
 
     // Around the crate: the same corners, whichever world is asked.
-    auto path = [](ArenaWorld& world) {
+    auto path = [](PhysicalWorld& world) {
         std::array<Vec3, 16> corners{};
         const auto start = world.Paths().Locate({0, 0, -6}, {1, 2, 1});
         EXPECT_TRUE(start.has_value());

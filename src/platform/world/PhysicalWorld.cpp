@@ -1,4 +1,4 @@
-#include "platform/world/ArenaWorld.h"
+#include "platform/world/PhysicalWorld.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 
 namespace platform::world {
 
-ArenaWorld::Navigation ArenaWorld::BuildNavigation(std::span<const Solid> solids, const NavSettings& settings) {
+PhysicalWorld::Navigation PhysicalWorld::BuildNavigation(std::span<const Solid> solids, const NavSettings& settings) {
     Navigation navigation;
     auto mesh = std::make_shared<const NavMesh>(solids, settings);
     const NavQuery query(*mesh);
@@ -15,10 +15,10 @@ ArenaWorld::Navigation ArenaWorld::BuildNavigation(std::span<const Solid> solids
     return navigation;
 }
 
-ArenaWorld::ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation)
-    : ArenaWorld(solids, BuildNavigation(solids, navigation)) {}
+PhysicalWorld::PhysicalWorld(std::vector<Solid> solids, const NavSettings& navigation)
+    : PhysicalWorld(solids, BuildNavigation(solids, navigation)) {}
 
-ArenaWorld::ArenaWorld(std::vector<Solid> solids, Navigation navigation)
+PhysicalWorld::PhysicalWorld(std::vector<Solid> solids, Navigation navigation)
     : solids_(std::move(solids)),
       collision_(solids_, CollisionWorld::StaticShapes::RaysOnMeshSweepsOnPieces),
       navMesh_(std::move(navigation.mesh)),

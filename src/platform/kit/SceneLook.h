@@ -8,9 +8,9 @@
 
 namespace platform {
 
-// A chapter's look: the colour of each material its arenas name, the sky and the fog. One per
-// level scene; the renderer reads it, the rules never do.
-class ArenaStyle : public Component {
+// A level scene's look (a chapter's): the colour of each material its solid pieces name, the sky
+// and the fog. One per level scene; the renderer reads it, the rules never do.
+class SceneLook : public Component {
 public:
     struct Material {
         std::string name;

@@ -1,4 +1,4 @@
-#include "platform/kit/ArenaStyle.h"
+#include "platform/kit/SceneLook.h"
 
 namespace platform {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr Color kUnknownMaterial{0.5f, 0.5f, 0.5f, 1.0f};
 }  // namespace
 
-Color ArenaStyle::ColorOf(const std::string& material) const {
+Color SceneLook::ColorOf(const std::string& material) const {
     for (const Material& m : materials) {
         if (m.name == material) return m.color;
     }

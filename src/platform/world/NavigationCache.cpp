@@ -1,4 +1,4 @@
-#include "platform/world/ArenaLayout.h"
+#include "platform/world/NavigationCache.h"
 
 #include <algorithm>
 #include <bit>
@@ -36,10 +36,10 @@ std::uint64_t HashOf(std::span<const Solid> solids, const NavSettings& navigatio
 
 }  // namespace
 
-ArenaWorld::Navigation ArenaLayoutCache::Get(std::span<const Solid> solids, const NavSettings& navigation) {
+PhysicalWorld::Navigation NavigationCache::Get(std::span<const Solid> solids, const NavSettings& navigation) {
     const std::uint64_t hash = HashOf(solids, navigation);
-    std::promise<std::shared_ptr<const ArenaWorld::Navigation>> building;
-    std::shared_future<std::shared_ptr<const ArenaWorld::Navigation>> ready;
+    std::promise<std::shared_ptr<const PhysicalWorld::Navigation>> building;
+    std::shared_future<std::shared_ptr<const PhysicalWorld::Navigation>> ready;
     {
         const std::lock_guard lock(mutex_);
         const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
@@ -47,7 +47,7 @@ ArenaWorld::Navigation ArenaLayoutCache::Get(std::span<const Solid> solids, cons
                    std::equal(entry.solids.begin(), entry.solids.end(), solids.begin(), solids.end());
         });
         if (it != entries_.end()) {
-            ready = it->layout;
+            ready = it->built;
         } else {
             entries_.push_back({hash, std::vector<Solid>(solids.begin(), solids.end()), navigation,
                                 building.get_future().share()});
@@ -57,7 +57,7 @@ ArenaWorld::Navigation ArenaLayoutCache::Get(std::span<const Solid> solids, cons
     // Built outside the lock, so threads building different levels do not wait for each other;
     // a failed build reaches every thread that waited for it.
     try {
-        auto built = std::make_shared<const ArenaWorld::Navigation>(ArenaWorld::BuildNavigation(solids, navigation));
+        auto built = std::make_shared<const PhysicalWorld::Navigation>(PhysicalWorld::BuildNavigation(solids, navigation));
         building.set_value(built);
         return *built;
     } catch (...) {
@@ -66,19 +66,19 @@ ArenaWorld::Navigation ArenaLayoutCache::Get(std::span<const Solid> solids, cons
     }
 }
 
-bool ArenaLayoutCache::Passed(std::span<const float> key) const {
+bool NavigationCache::Passed(std::span<const float> key) const {
     const std::lock_guard lock(mutex_);
     return std::any_of(passed_.begin(), passed_.end(), [&](const std::vector<float>& known) {
         return std::equal(known.begin(), known.end(), key.begin(), key.end());
     });
 }
 
-void ArenaLayoutCache::RememberPassed(std::vector<float> key) {
+void NavigationCache::RememberPassed(std::vector<float> key) {
     const std::lock_guard lock(mutex_);
     passed_.push_back(std::move(key));
 }
 
-std::size_t ArenaLayoutCache::Size() const {
+std::size_t NavigationCache::Size() const {
     const std::lock_guard lock(mutex_);
     return entries_.size();
 }

@@ -14,10 +14,10 @@
 
 namespace platform::world {
 
-// Everything one level knows about its arena, built once from its solids when the level loads:
+// The physical world of one level's arena, built once from its solids when the level loads:
 // the collision world, the navigation mesh with the query its enemies share, and the cover
 // spots. The level holds one; it neither copies nor moves (the query points into the mesh).
-class ArenaWorld {
+class PhysicalWorld {
 public:
     // The costly, unchanging part of an arena: its navigation mesh and cover spots. Built once
     // for a set of solids, it may serve any number of worlds of those solids.
@@ -30,11 +30,11 @@ public:
     [[nodiscard]] static Navigation BuildNavigation(std::span<const Solid> solids, const NavSettings& settings = {});
 
     // Throws as BuildNavigation does.
-    explicit ArenaWorld(std::vector<Solid> solids, const NavSettings& navigation = {});
+    explicit PhysicalWorld(std::vector<Solid> solids, const NavSettings& navigation = {});
     // A world of `solids` on a navigation built for them (by BuildNavigation).
-    ArenaWorld(std::vector<Solid> solids, Navigation navigation);
-    ArenaWorld(const ArenaWorld&) = delete;
-    ArenaWorld& operator=(const ArenaWorld&) = delete;
+    PhysicalWorld(std::vector<Solid> solids, Navigation navigation);
+    PhysicalWorld(const PhysicalWorld&) = delete;
+    PhysicalWorld& operator=(const PhysicalWorld&) = delete;
 
     [[nodiscard]] std::span<const Solid> Solids() const { return solids_; }
     [[nodiscard]] CollisionWorld& Collision() { return collision_; }
