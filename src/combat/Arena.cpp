@@ -58,15 +58,19 @@ constexpr Vec3 kMeshSearch{2.0f, 2.5f, 2.0f};
 
 // The navigation the application shares between its games, if it does (see
 // world::NavigationCache).
-world::NavigationCache* Layouts(Engine& engine) { return engine.GetServices().Find<world::NavigationCache>(); }
-world::NavigationCache* Layouts(const SceneNode& node) { return Layouts(node.GetEngine()); }
+world::NavigationCache* SharedNavigation(const Engine& engine) {
+    return engine.GetServices().Find<world::NavigationCache>();
+}
+// This engine's own, for an application that shares none: a level played again, or its scene
+// loaded again, builds its mesh no more.
+struct OwnNavigation : world::NavigationCache {};
 
 }  // namespace
 
 Arena::Arena() = default;
 Arena::~Arena() = default;
 
-Arena* Arena::Active(const Engine& engine) { return engine.Singletons().Get<Arena>(); }
+Arena* Arena::Active(const Engine& engine) { return engine.GetServices().Find<Arena>(); }
 
 Arena* Arena::Of(const SceneNode& node) {
     for (const SceneNode* n = &node; n != nullptr; n = n->Parent()) {
@@ -78,12 +82,11 @@ Arena* Arena::Of(const SceneNode& node) {
 namespace {
 
 // The world of the solids, on the navigation the application shares between its games if it
-// does, else on this engine's own cache of it: a level played again, or its scene loaded again,
-// builds its mesh no more.
+// does, else on this engine's own.
 std::shared_ptr<world::PhysicalWorld> BuildWorld(Engine& engine, std::vector<world::Solid> solids) {
-    world::NavigationCache* shared = Layouts(engine);
-    world::NavigationCache& layouts = shared != nullptr ? *shared : engine.Cache<world::NavigationCache>();
-    world::PhysicalWorld::Navigation navigation = layouts.Get(solids, EnemyNavigation());
+    world::NavigationCache* shared = SharedNavigation(engine);
+    world::NavigationCache& cache = shared != nullptr ? *shared : engine.GetServices().FindOrMake<OwnNavigation>();
+    world::PhysicalWorld::Navigation navigation = cache.Get(solids, EnemyNavigation());
     return std::make_shared<world::PhysicalWorld>(std::move(solids), std::move(navigation));
 }
 
@@ -144,11 +147,11 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
     std::vector<const EnemyNpc*> enemies;
     CollectEnemySpawns(root, spawns, enemies);
     // The same level checked before passes again; its world is built when it is played.
-    world::NavigationCache* layouts = Layouts(root);
+    world::NavigationCache* shared = SharedNavigation(root.GetEngine());
     std::vector<float> key;
-    if (layouts != nullptr) {
+    if (shared != nullptr) {
         key = CheckKey(solids, spawns, enemies);
-        if (layouts->Passed(key)) return;
+        if (shared->Passed(key)) return;
     }
 
     std::shared_ptr<world::PhysicalWorld> built;
@@ -192,10 +195,10 @@ void Arena::CheckLevel(Arena& arena, const SceneCheck& at) {
             }
         }
     }
-    // With shared layouts the level builds its world when it starts, whether or not this load
+    // With shared navigation the level builds its world when it starts, whether or not this load
     // checked it: its world is then the same in every game, whichever of them checked first.
-    if (layouts != nullptr) {
-        layouts->RememberPassed(std::move(key));
+    if (shared != nullptr) {
+        shared->RememberPassed(std::move(key));
         return;
     }
     arena.Adopt(std::move(built));
@@ -207,7 +210,7 @@ world::PhysicalWorld& Arena::World() {
 }
 
 void Arena::OnStart() {
-    GetEngine().Singletons().Set<Arena>(this);
+    GetEngine().GetServices().Register<Arena>(this);
     (void)World();
 }
 

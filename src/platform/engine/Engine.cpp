@@ -86,6 +86,8 @@ Engine::~Engine() {
     persistentRoots_.clear();
     graveyard_.clear();
     deadScenes_.clear();
+    // The shared objects last: the scenes' components may reach them while they go.
+    services_.Clear();
 }
 
 void Engine::ReportFailure(std::string_view what, std::exception_ptr error) {

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 #include <utility>
-#include <typeinfo>
-#include <typeindex>
 
 #include "platform/engine/AppServices.h"
 #include "platform/engine/GameClock.h"
@@ -22,7 +20,6 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Services.h"
-#include "platform/engine/SingletonSlots.h"
 #include "platform/engine/TimedRoutine.h"
 
 namespace platform {
@@ -60,23 +57,11 @@ public:
     [[nodiscard]] Input& GetInput() { return input_; }
     [[nodiscard]] SceneLoader& Loader() { return loader_; }
     [[nodiscard]] PrefsStore& Prefs() { return prefs_; }
+    // The engine's shared objects by type: the application's services, the singletons' instances
+    // and the engine's own derived data (see Services).
     [[nodiscard]] Services& GetServices() { return services_; }
+    [[nodiscard]] const Services& GetServices() const { return services_; }
     [[nodiscard]] MainThreadQueue& MainThread() { return mainThread_; }
-    [[nodiscard]] SingletonSlots& Singletons() { return singletons_; }
-    // A cache of derived data of type T (what is built once from content and never changes, an
-    // arena's navigation, say), made on first use and kept for the engine's life: one per engine,
-    // so engines on threads never share one.
-    template <class T>
-    [[nodiscard]] T& Cache() {
-        for (const auto& [type, cache] : caches_) {
-            if (type == std::type_index(typeid(T))) return *static_cast<T*>(cache.get());
-        }
-        auto made = std::make_shared<T>();
-        T& cache = *made;
-        caches_.emplace_back(std::type_index(typeid(T)), std::move(made));
-        return cache;
-    }
-    [[nodiscard]] const SingletonSlots& Singletons() const { return singletons_; }
 
     // --- frames ---
     void Frame(double realStep = GameClock::kHeadlessStep);
@@ -236,8 +221,6 @@ private:
     SceneLoader loader_{*this};
     Services services_;
     MainThreadQueue mainThread_;
-    SingletonSlots singletons_;
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> caches_;
 
     std::unique_ptr<Scene> activeScene_;
     std::vector<std::unique_ptr<SceneNode>> persistentRoots_;

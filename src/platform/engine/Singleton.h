@@ -3,7 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/SingletonSlots.h"
+#include "platform/engine/Services.h"
 
 namespace platform {
 
@@ -15,25 +15,25 @@ namespace platform {
 // SceneSingleton: on creation it registers itself if no live instance is registered (one whose
 // object died with an earlier scene counts as none); a second live instance is left alone.
 //
-// The registered instance lives in the engine's SingletonSlots, so each engine has its own and a
+// The registered instance is an entry of the engine's Services, so each engine has its own and a
 // new engine starts with none. Derived classes put their own creation work in OnInstanceCreate,
 // which runs only for the instance that registered.
 template <class T>
 class PersistentSingleton : public Component {
 public:
-    [[nodiscard]] static T* instance(const Engine& engine) { return engine.Singletons().Get<T>(); }
+    [[nodiscard]] static T* instance(const Engine& engine) { return engine.GetServices().Find<T>(); }
 
 protected:
     virtual void OnInstanceCreate() {}
 
 private:
     void OnCreate() final {
-        SingletonSlots& slots = GetEngine().Singletons();
-        if (slots.Get<T>() != nullptr) {
+        Services& services = GetEngine().GetServices();
+        if (services.Find<T>() != nullptr) {
             GetEngine().Destroy(Node());
             return;
         }
-        slots.Set<T>(static_cast<T*>(this));
+        services.Register<T>(static_cast<T*>(this));
         GetEngine().MakePersistent(Node());
         OnInstanceCreate();
     }
@@ -42,16 +42,16 @@ private:
 template <class T>
 class SceneSingleton : public Component {
 public:
-    [[nodiscard]] static T* instance(const Engine& engine) { return engine.Singletons().Get<T>(); }
+    [[nodiscard]] static T* instance(const Engine& engine) { return engine.GetServices().Find<T>(); }
 
 protected:
     virtual void OnInstanceCreate() {}
 
 private:
     void OnCreate() final {
-        SingletonSlots& slots = GetEngine().Singletons();
-        if (slots.Get<T>() != nullptr) return;
-        slots.Set<T>(static_cast<T*>(this));
+        Services& services = GetEngine().GetServices();
+        if (services.Find<T>() != nullptr) return;
+        services.Register<T>(static_cast<T*>(this));
         OnInstanceCreate();
     }
 };
