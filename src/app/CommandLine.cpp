@@ -108,12 +108,21 @@ std::unique_ptr<GameApp> StartGame(const CommonOptions& options) {
     return app;
 }
 
-int EndOfGame(GameApp& app, int result) {
-    if (const std::size_t lost = app.StoreProfile(); lost > 0) {
-        std::cerr << "fpsgame: progress could not be saved: " << lost << (lost == 1 ? " write" : " writes")
-                  << " lost: " << app.ProfilePath() << '\n';
-        return kProgressLostExit;
+int EndOfGame(GameApp& app, int result, Recorder* recorder) {
+    bool lost = false;
+    if (recorder != nullptr) {
+        recorder->Finish();
+        if (recorder->Failure()) {
+            std::cerr << "fpsgame: the recording could not be written: " << *recorder->Failure() << '\n';
+            lost = true;
+        }
     }
+    if (const std::size_t writes = app.StoreProfile(); writes > 0) {
+        std::cerr << "fpsgame: progress could not be saved: " << writes << (writes == 1 ? " write" : " writes")
+                  << " lost: " << app.ProfilePath() << '\n';
+        lost = true;
+    }
+    if (lost) return kProgressLostExit;
     if (app.StoppedFor().empty()) return result;
     std::cerr << "fpsgame: " << app.StoppedFor() << '\n';
     return 3;
@@ -149,17 +158,23 @@ CLI::App* AddReplayCommand(CLI::App& cli, ReplayOptions& options) {
     replay->add_option("FILE", options.file, "the recording")->required();
     replay->add_option("--content", options.content, "content folder (the recording's must match)");
     replay->add_flag("--window", options.window, "show the replay in a window");
+    replay->add_flag("--every-frame", options.everyFrame,
+                     "compare every frame's hash, so that a difference is named at its first frame");
+    replay->add_flag("--any-build", options.anyBuild, "play a recording made by another build of the game all the same");
     return replay;
 }
 
 int Replay(const ReplayOptions& options, std::unique_ptr<platform::SoundBackend> sound, const ReplayFront& front) {
-    const Recording recording = Recording::Read(options.file);
+    Recording recording = Recording::Read(options.file);
+    Replayer::CheckBuild(recording, options.anyBuild);
     const std::filesystem::path content = ContentDir(options.content);
     Replayer::CheckContent(recording, content);
     GameApp::Options appOptions = Replayer::GameFor(recording, content);
     if (sound) appOptions.soundBackend = std::move(sound);
     GameApp app(std::move(appOptions));
-    Replayer replayer(app, recording);
+    Replayer::Options replayOptions;
+    replayOptions.everyFrame = options.everyFrame;
+    Replayer replayer(app, std::move(recording), replayOptions);
     app.Start();
     if (front) {
         front(app, replayer, content);

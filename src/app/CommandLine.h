@@ -75,11 +75,12 @@ constexpr int kCommandLineExit = 2;
 // Exit code when profile writes could not be stored by the end of the game.
 constexpr int kProgressLostExit = 4;
 
-// How a game ends: what the profile still holds unstored is stored, with a bounded wait for a
-// storage that refuses (then the writes lost are counted and the code says so); a game stopped
-// for a scene it could not load ends with the start's failure code; else the front end's code.
-// One line on standard error says what went wrong.
-[[nodiscard]] int EndOfGame(GameApp& app, int result);
+// How a game ends: its recording, if one is made, gets its last line and is closed; what the
+// profile still holds unstored is stored, with a bounded wait for a storage that refuses (then
+// the writes lost are counted); either failing ends with kProgressLostExit. A game stopped for
+// a scene it could not load ends with the start's failure code; else the front end's code.
+// One line on standard error says what went wrong, each.
+[[nodiscard]] int EndOfGame(GameApp& app, int result, Recorder* recorder = nullptr);
 
 // Whether a display exists to open a window on (DISPLAY or WAYLAND_DISPLAY set).
 [[nodiscard]] bool HasDisplay();
@@ -96,6 +97,8 @@ struct ReplayOptions {
     std::string file;
     std::string content;
     bool window = false;
+    bool everyFrame = false;  // compare each frame's hash (Replayer::Options)
+    bool anyBuild = false;    // play a recording of another build all the same
 };
 
 // `play` (the window), `shot` (one screen to a PNG) and `replay`, with their options.
@@ -106,6 +109,7 @@ CLI::App* AddReplayCommand(CLI::App& cli, ReplayOptions& options);
 // Shows a replay as it plays (the window's program gives one).
 using ReplayFront = std::function<void(GameApp&, Replayer&, const std::filesystem::path& content)>;
 // Plays a recording back, headless or through `front`, with `sound` if given; exit 0 when it
-// matched throughout, 1 when it went another way. Throws when the recording is refused.
+// matched throughout, 1 when it went another way. Throws Recording::Refused when the recording
+// cannot be played (malformed, cut, of another build or other content).
 [[nodiscard]] int Replay(const ReplayOptions& options, std::unique_ptr<platform::SoundBackend> sound = nullptr,
                          const ReplayFront& front = {});

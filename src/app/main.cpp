@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
                 }
             }
             const int result = console.RunScript(script == "-" ? std::cin : file);
-            return EndOfGame(*app, result);
+            return EndOfGame(*app, result, recorder.get());
         }
         if (Asked(monkey)) {
             walk.seed = monkeyOptions.seed;
@@ -182,6 +182,6 @@ int main(int argc, char** argv) {
         ScriptConsole console(*app, std::cout);
         std::cout << "fpsgame console: 'screen' shows the screen, 'press N' presses button [N], 'wait S' lets "
                      "S seconds pass, 'help' lists every command, 'quit' leaves.\n";
-        return EndOfGame(*app, console.RunInteractive(std::cin, true));
+        return EndOfGame(*app, console.RunInteractive(std::cin, true), recorder.get());
     });
 }

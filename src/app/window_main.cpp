@@ -30,7 +30,7 @@ int Play(const CommonOptions& options) {
     auto app = MakeGame(options, std::move(mixer));
     app->SetLoadFailurePolicy(GameApp::LoadFailurePolicy::BackToMenu);
     const auto recorder = RecordIfAsked(*app, options, "play");
-    return EndOfGame(*app, GameWindow::Run(*app, assets));
+    return EndOfGame(*app, GameWindow::Run(*app, assets), recorder.get());
 }
 
 int ReplayInWindow(const ReplayOptions& options) {

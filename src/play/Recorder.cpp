@@ -1,8 +1,14 @@
 #include "play/Recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSlider.h"
+#include "play/BuildId.h"
 #include "play/ContentDigest.h"
 #include "play/GameApp.h"
 #include "play/Recording.h"
@@ -40,9 +47,13 @@ bool Same(const platform::PlayerInput& a, const platform::PlayerInput& b) {
 }  // namespace
 
 Recorder::Recorder(GameApp& app, const std::filesystem::path& file, std::string from)
-    : app_(app), out_(file), self_(std::make_shared<Recorder*>(this)) {
-    if (!out_) throw std::runtime_error(fmt::format("{}: cannot write the recording", file.string()));
+    : app_(app), file_(file), self_(std::make_shared<Recorder*>(this)) {
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        throw std::runtime_error(fmt::format("{}: cannot write the recording: {}", file.string(), std::strerror(errno)));
+    }
     Recording header;
+    header.build = std::string(BuildId());
     header.from = std::move(from);
     header.seed = app.Seed();
     header.content = ContentDigest(app.ContentDir());
@@ -65,9 +76,42 @@ Recorder::~Recorder() {
 Recorder* Recorder::Of(platform::Engine& engine) { return engine.GetServices().Find<Recorder>(); }
 
 void Recorder::Write(const std::string& line) {
-    out_ << line << '\n';
-    // Each line reaches the file at once: a game that crashes leaves its recording up to then.
-    out_.flush();
+    if (fd_ < 0) return;
+    // One write a line, straight to the file: a game that crashes leaves its recording up to
+    // then, and a full disk is met at the line it cut.
+    const std::string text = line + '\n';
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            if (wrote == 0) errno = ENOSPC;
+            Failed("write");
+            return;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+void Recorder::Failed(const char* what) {
+    const int error = errno;
+    if (!failure_) failure_ = fmt::format("{}: {} failed: {}", file_.string(), what, std::strerror(error));
+    ::close(fd_);
+    fd_ = -1;
+}
+
+void Recorder::Close() {
+    if (fd_ < 0) return;
+    // On lasting storage before the game says it ended well; a file that cannot be synced (a
+    // pipe, a terminal) has nothing to sync.
+    if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        Failed("sync");
+        return;
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int error = errno;
+        failure_ = fmt::format("{}: close failed: {}", file_.string(), std::strerror(error));
+    }
 }
 
 void Recorder::OnFrame(double realStep) {
@@ -77,7 +121,11 @@ void Recorder::OnFrame(double realStep) {
         step_ = realStep;
         Write(Recording::StepLine(frame - 1, realStep));
     }
-    if (frame % Recording::kDigestInterval == 0) Write(Recording::DigestLine(frame, StateDigest::Of(app_), false));
+    if (frame % Recording::kDigestInterval == 0) {
+        Write(Recording::DigestLine(frame, StateDigest::Of(app_), false));
+    } else {
+        Write(Recording::HashLine(frame, StateDigest::FrameOf(app_).FrameHash()));
+    }
 }
 
 void Recorder::Input(const std::string& line) {
@@ -106,6 +154,7 @@ void Recorder::Hand(platform::Engine& engine, combat::PlayerController& controll
 void Recorder::Finish() {
     if (finished_) return;
     Write(Recording::DigestLine(app_.GetEngine().FrameCount(), StateDigest::Of(app_), true));
+    Close();
     finished_ = true;
 }
 

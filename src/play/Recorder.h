@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 class GameApp;
@@ -20,14 +20,19 @@ class PlayerController;
 
 // Writes a recording of the game as it is played (the format is Recording's). Made before the
 // game starts, it keeps the profile the game starts from; it hears every frame through the
-// engine (the frame time, a digest every Recording::kDigestInterval frames) and every input
-// from whatever gave it: the console records its input commands itself, the window and the bot
-// report theirs here, each as the console command that does the same. The game's engine hands
-// it out (Of) while it lives; one at a time.
+// engine (the frame time, the frame's hash, a digest every Recording::kDigestInterval frames)
+// and every input from whatever gave it: the console records its input commands itself, the
+// window and the bot report theirs here, each as the console command that does the same. The
+// game's engine hands it out (Of) while it lives; one at a time.
+//
+// Each line reaches the file as it is written (a game that crashes leaves its recording up to
+// then), and every write is checked, as is the final sync and close: the first that fails (a
+// full disk) ends the recording there and is kept in Failure() for the front end to report; the
+// game plays on.
 class Recorder {
 public:
     // `from` names the front end ("play", "run", "console"). Throws std::runtime_error when the
-    // file cannot be written.
+    // file cannot be opened for writing.
     Recorder(GameApp& app, const std::filesystem::path& file, std::string from);
     ~Recorder();
     Recorder(const Recorder&) = delete;
@@ -50,9 +55,12 @@ public:
     // what every front end does with a hold.
     static void Hand(platform::Engine& engine, combat::PlayerController& controller, const platform::PlayerInput& input);
 
-    // The state now, between frames, as the last line; the file is complete afterwards. Also
-    // done by the destructor.
+    // The state now, between frames, as the last line, then the file synced and closed: it is
+    // complete afterwards. Also done by the destructor.
     void Finish();
+    // Why the recording could not be written whole ("FILE: No space left on device"), once a
+    // write, the sync or the close failed; nothing while all went through.
+    [[nodiscard]] const std::optional<std::string>& Failure() const { return failure_; }
 
     // The address of a button or slider that the console resolves back to it: its path from
     // its root, a step `#N` (its N-th child, from 0) where a name repeats among siblings.
@@ -61,11 +69,15 @@ public:
 private:
     void Write(const std::string& line);
     void OnFrame(double realStep);
+    void Failed(const char* what);
+    void Close();
 
     GameApp& app_;
-    std::ofstream out_;
+    std::filesystem::path file_;
+    int fd_ = -1;  // closed once finished, or at the first failure
     double step_ = -1.0;  // the step of the frames so far; none yet
     bool finished_ = false;
+    std::optional<std::string> failure_;
     // Cleared when the recorder goes, so the engine's frame listener does nothing afterwards.
     std::shared_ptr<Recorder*> self_;
 };

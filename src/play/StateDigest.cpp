@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -91,8 +92,26 @@ std::string KitPart(platform::Engine& engine) {
             hash.Add(player->ViewYaw());
             hash.Add(player->ViewPitch());
             hash.Add(player->RoundsFired());
-            hash.Add(player->IsReloading());
             hash.Add(player->LastShot().serial);
+            const platform::PlayerInput& held = player->Input();
+            hash.Add(held.forward);
+            hash.Add(held.strafe);
+            hash.Add(held.lookHorizontal);
+            hash.Add(held.lookVertical);
+            hash.Add(held.fire);
+            // The timers decide when the next round leaves: a replay whose gun is a frame
+            // late differs here at that frame, not later in an enemy's hit points.
+            hash.Add(player->FireCooldown());
+            hash.Add(player->ReloadLeft());
+            hash.Add(player->ThrowCooldown());
+            hash.Add(player->FireOncePending());
+            for (const combat::GrenadeFlight& grenade : player->Grenades()) {
+                hash.Add(grenade.InFlight());
+                if (!grenade.InFlight()) continue;
+                AddVec(hash, grenade.Position());
+                AddVec(hash, grenade.Velocity());
+                hash.Add(grenade.FuseLeft());
+            }
         }
         for (const combat::EnemyNpc* enemy : combat::Combatants::LevelEnemies(engine)) {
             AddVec(hash, enemy->Feet());
@@ -120,15 +139,31 @@ void AddRoots(std::vector<std::pair<std::string, std::string>>& parts, const cha
 
 }  // namespace
 
-StateDigest StateDigest::Of(GameApp& app) {
+StateDigest StateDigest::FrameOf(GameApp& app) {
     platform::Engine& engine = app.GetEngine();
     StateDigest digest;
-    digest.parts.emplace_back("clock", ClockPart(engine));
-    digest.parts.emplace_back("profile", ProfilePart(app.Prefs()));
+    digest.parts.emplace_back(kFrameParts[0], ClockPart(engine));
+    digest.parts.emplace_back(kFrameParts[1], ProfilePart(app.Prefs()));
     Hasher ads;
     ads.Add(app.Ads().Summary());
-    digest.parts.emplace_back("ads", ads.Hex());
-    digest.parts.emplace_back("kit", KitPart(engine));
+    digest.parts.emplace_back(kFrameParts[2], ads.Hex());
+    digest.parts.emplace_back(kFrameParts[3], KitPart(engine));
+    return digest;
+}
+
+std::uint64_t StateDigest::FrameHash() const {
+    Hasher hash;
+    for (const char* name : kFrameParts) {
+        const auto part = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == name; });
+        hash.Add(name);
+        hash.Add(part != parts.end() ? std::string_view(part->second) : std::string_view());
+    }
+    return hash.Value();
+}
+
+StateDigest StateDigest::Of(GameApp& app) {
+    platform::Engine& engine = app.GetEngine();
+    StateDigest digest = FrameOf(app);
     TreeHasher trees(app.Registry());
     if (const platform::Scene* scene = engine.ActiveScene()) AddRoots(digest.parts, "scene", scene->Roots(), trees);
     AddRoots(digest.parts, "persistent", engine.PersistentRoots(), trees);
@@ -136,19 +171,38 @@ StateDigest StateDigest::Of(GameApp& app) {
 }
 
 std::vector<std::string> StateDigest::Differences(const StateDigest& other) const {
-    std::vector<std::string> differ;
-    auto find = [](const StateDigest& digest, const std::string& name) -> const std::string* {
-        for (const auto& [part, value] : digest.parts) {
-            if (part == name) return &value;
+    // Two digests of one state name their parts alike, in one order: compared in place.
+    const bool sameNames = parts.size() == other.parts.size() &&
+                           std::equal(parts.begin(), parts.end(), other.parts.begin(),
+                                      [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (sameNames) {
+        std::vector<std::string> differ;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i].second != other.parts[i].second) differ.push_back(parts[i].first);
         }
-        return nullptr;
+        return differ;
+    }
+    // Otherwise the other's parts by name, each looked up once from this side and once for
+    // itself: a digest of a scene with a hundred thousand roots compares in a few hashes a part.
+    struct Theirs {
+        std::string_view value;
+        bool matched = false;  // named by this digest
     };
+    std::unordered_map<std::string_view, Theirs> theirs;
+    theirs.reserve(other.parts.size());
+    for (const auto& [name, value] : other.parts) theirs.emplace(name, Theirs{value});
+    std::vector<std::string> differ;
     for (const auto& [name, value] : parts) {
-        const std::string* theirs = find(other, name);
-        if (theirs == nullptr || *theirs != value) differ.push_back(name);
+        const auto it = theirs.find(name);
+        if (it == theirs.end()) {
+            differ.push_back(name);
+            continue;
+        }
+        it->second.matched = true;
+        if (it->second.value != value) differ.push_back(name);
     }
     for (const auto& [name, value] : other.parts) {
-        if (find(*this, name) == nullptr) differ.push_back(name);
+        if (!theirs.at(name).matched) differ.push_back(name);
     }
     return differ;
 }

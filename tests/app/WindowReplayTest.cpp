@@ -124,10 +124,10 @@ TEST(WindowReplay, AWindowSessionReplayedHeadlessMatchesAtEveryDigest) {
     }
 
     const Recording recording = Recording::Read(file);
-    int digests = 0;
+    // Those of every 60th frame, and the end's.
+    const int digests = static_cast<int>(recording.digests.size()) + 1;
     int holds = 0;
     for (const auto& event : recording.events) {
-        digests += std::holds_alternative<Recording::Digest>(event.what);
         if (const auto* input = std::get_if<Recording::Input>(&event.what)) holds += input->line.starts_with("kit hold");
     }
     EXPECT_GT(holds, 10) << "the walk, the look and the trigger were recorded";

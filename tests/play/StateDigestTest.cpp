@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ConsoleGame.h"
 #include "play/StateDigest.h"
 
 namespace {
@@ -68,6 +69,36 @@ TEST(StateDigest, DifferencesNameEveryPartMissingOnEitherSideOrDifferingAndNothi
         const std::vector<std::string> back = now.Differences(recorded);
         EXPECT_EQ(back.size(), c.differ.size());
         for (const std::string& part : c.differ) EXPECT_NE(std::find(back.begin(), back.end(), part), back.end()) << part;
+    }
+}
+
+// Two games that did the same a frame apart: the kit's part tells them apart at once, by the
+// gun's timers, where before it told a reload only by whether one was under way, and a shot
+// not at all, until its effects reached the scene.
+TEST(StateDigest, TheKitPartTellsAReloadOrAShotAFrameLater) {
+    constexpr const char* kLevel =
+        "setpref AcceptPolicy int 1\nframes 1\nsetpref LastStoryIndex int 0\nsetpref LevelToPlay int 1\n"
+        "load Chapter1\nframes 1\nkit look 180 -20\n";
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"a reload", "kit pull\nframes 1\nkit reload\nframes 2\n", "kit pull\nframes 2\nkit reload\nframes 1\n"},
+        {"a shot", "kit pull\nframes 3\n", "frames 1\nkit pull\nframes 2\n"},
+    };
+    const auto kit = [](const char* script) {
+        ConsoleGame game;
+        EXPECT_EQ(game.Run(std::string(kLevel) + script), 0) << game.TakeOutput();
+        for (const auto& [name, value] : StateDigest::Of(game.app).parts) {
+            if (name == "kit") return value;
+        }
+        return std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(kit(c.first), kit(c.second));
     }
 }
 

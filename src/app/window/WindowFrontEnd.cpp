@@ -175,7 +175,7 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event) {
 }
 
 void WindowFrontEnd::Step(double measuredSeconds) {
-    const double step = std::clamp(measuredSeconds, 0.0, kMaxFrameSeconds);
+    const double step = std::clamp(measuredSeconds, kMinFrameSeconds, kMaxFrameSeconds);
     platform::Engine& engine = app_.GetEngine();
     if (!controls_.Playing()) {
         pointerFreed_ = false;

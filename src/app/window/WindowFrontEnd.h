@@ -37,6 +37,9 @@ public:
     // Longest frame time handed to the engine: a stall (a drag of the window, a debugger)
     // must not leap the game ahead.
     static constexpr double kMaxFrameSeconds = 0.1;
+    // Shortest: a frame always passes some time, as a recording's steps must (two frames read
+    // off the clock at the same tick would otherwise make one of none).
+    static constexpr double kMinFrameSeconds = 1e-6;
     // The handlers of the level's pause and resume buttons, which Escape and P press.
     static constexpr const char* kPauseHandler = "GameController.PauseGame";
     static constexpr const char* kResumeHandler = "GameController.ResumeGame";

@@ -58,6 +58,8 @@ public:
     void Update(platform::SceneNode& thrower, const platform::PlayerView& view, float bodyHeight, float deltaTime);
 
     [[nodiscard]] const std::array<GrenadeFlight, kMaxGrenades>& Flights() const { return flights_; }
+    // Seconds until the next grenade may leave the hand.
+    [[nodiscard]] float ThrowCooldown() const { return throwCooldown_; }
     [[nodiscard]] const BlastReport& LastBlast() const { return lastBlast_; }
 
 private:

@@ -81,6 +81,11 @@ public:
     [[nodiscard]] float ViewPitch() const { return View().Pitch(); }
     [[nodiscard]] bool IsMoving() const { return mover_.IsMoving(); }
     [[nodiscard]] bool IsReloading() const { return gun_.IsReloading(); }
+    // The gun's timers: seconds until it may fire again, of the reload under way, and until the
+    // next grenade may leave the hand.
+    [[nodiscard]] float FireCooldown() const { return gun_.Cooldown(); }
+    [[nodiscard]] float ReloadLeft() const { return gun_.ReloadLeft(); }
+    [[nodiscard]] float ThrowCooldown() const { return grenades_.ThrowCooldown(); }
     [[nodiscard]] bool IsGrounded() const { return mover_.IsGrounded(); }
     [[nodiscard]] const PlayerGun::ShotReport& LastShot() const { return gun_.LastShot(); }
     [[nodiscard]] const std::array<GrenadeFlight, PlayerGrenades::kMaxGrenades>& Grenades() const {

@@ -60,6 +60,9 @@ public:
     void Drop() { fireOnce_ = false; }
 
     [[nodiscard]] bool IsReloading() const { return reloadLeft_ > 0.0f; }
+    // Seconds until the gun in hand may fire again, and of the reload under way.
+    [[nodiscard]] float Cooldown() const { return cooldown_; }
+    [[nodiscard]] float ReloadLeft() const { return reloadLeft_; }
     [[nodiscard]] const ShotReport& LastShot() const { return lastShot_; }
     // Rounds that left the gun since the level started (a shotgun shell counts once), and pulls
     // of an empty gun with nothing left to load.
