@@ -4,8 +4,9 @@
 // and their halves on Bullet and Recast/Detour, which live in the world library
 // (libfpsgame_world.so). A program loads that library the first time it builds an arena, so a
 // run that never enters a level (a menu script, the console's first screen, --help) starts
-// without mapping and binding Bullet and Recast/Detour. The program finds it by name along its
-// own run path: beside it as installed ($ORIGIN/../lib/fpsgame), in the build tree as built.
+// without mapping and binding Bullet and Recast/Detour. The program finds it in a folder kept
+// relative to its own (lib/fpsgame/ beside an installed bin/, the world room's build folder in
+// the build tree), else along its run path (the tests').
 // Where there is no dlopen (the browser), the same halves are linked into the program and Get
 // calls their entry point.
 //
@@ -91,8 +92,8 @@ protected:
 // The world library, loaded on the first call. Throws std::runtime_error, saying which file and
 // why, when it cannot be loaded.
 [[nodiscard]] const Library& Get();
-// Loads the world library at `path` (a name alone is looked for along the run path), for Get
-// and for its tests; throws as Get does. Not in a build with the world linked in.
+// Loads the world library at `path` (a name alone is looked for as Get looks), for Get and for
+// its tests; throws as Get does. Not in a build with the world linked in.
 [[nodiscard]] const Library& Load(const char* path);
 
 }  // namespace platform::world::library

@@ -10,6 +10,7 @@
 namespace {
 
 using platform::world::library::Load;
+using testing::AllOf;
 using testing::HasSubstr;
 
 std::string LoadError(const char* path) {
@@ -26,6 +27,10 @@ TEST(WorldLibrary, ALibraryThatCannotBeLoadedSaysWhichAndWhy) {
                 HasSubstr("cannot load the world library: /nonexistent/libfpsgame_world.so"));
     // A shared library, but not the world's: it has no entry point.
     EXPECT_THAT(LoadError("libm.so.6"), HasSubstr("libm.so.6 has no fpsgame_world_library"));
+    // A name alone that no folder holds: where it was looked for.
+    EXPECT_THAT(LoadError("libfpsgame_nothing.so"),
+                AllOf(HasSubstr("cannot load the world library: no libfpsgame_nothing.so in /"),
+                      HasSubstr("../lib/fpsgame, "), HasSubstr("the program's run path")));
 }
 
 }  // namespace
