@@ -1,6 +1,6 @@
-// libFuzzer target: any bytes as JSON, read by ParseJsonText (the quick reader of the game's
-// own files, falling back to the library's parser) and by the library's parser alone. The two
-// must agree on every text: the same document to the type of each number, or the same message.
+// libFuzzer target: any bytes as JSON, read by ParseJsonText (simdjson, and nlohmann's parser
+// for what simdjson refuses) and by nlohmann's parser alone. The two must agree on every text:
+// the same document to the type of each number, or the same message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const JsonOutcome both = OutcomeOf([&] { return platform::ParseJsonText(text, "F.json"); });
     const JsonOutcome library = OutcomeOf([&] { return platform::detail::ParseJsonWithLibrary(text, "F.json"); });
     if (!Agree(both, library)) {
-        std::fprintf(stderr, "the quick reader and the library disagree\n");
+        std::fprintf(stderr, "simdjson's reading and nlohmann's disagree\n");
         std::abort();
     }
     return 0;

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <iterator>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
+
+#include <simdjson.h>
 
 #include "platform/engine/SceneLoader.h"
 
@@ -185,146 +185,84 @@ private:
     std::size_t objectDepth_ = 0;  // how many objects are open
 };
 
-// Reads the JSON the game's own files are written in, several times faster than the general
-// parser: ASCII text whose strings hold no escape and whose numbers fit their type. It hands
-// the same events to the document, at the same points of the text, as the general parser would.
-// At anything else (an escape, a byte outside ASCII, a number that does not fit, malformed text)
-// it stops and answers false: the text is then read again by the general parser, which accepts
-// or refuses it with its own words.
-class PlainJsonReader {
+// Hands a document simdjson has parsed to the document builder as the events nlohmann's parser
+// would send for the same text, in the same order, so that a key given twice or nesting too
+// deep is refused with the same words and at the same place whichever parser read the text.
+// simdjson has checked everything else: the grammar, the UTF-8 of every byte, every escape and
+// that every number fits its type.
+class ParsedEvents {
 public:
-    PlainJsonReader(std::string_view text, CheckedDocument& document)
-        : at_(text.data()), end_(text.data() + text.size()), document_(document) {}
-
-    // True when the whole text was one value, read into the document.
-    bool Read() {
-        SkipSpace();
-        if (!Value()) return false;
-        SkipSpace();
-        return at_ == end_;
-    }
-
-private:
     using Json = CheckedDocument::Json;
 
-    void SkipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
-    }
+    ParsedEvents(std::string_view text, CheckedDocument& document) : text_(text), document_(document) {}
 
-    // Steps over `c`, after any space; false when something else comes.
-    bool Take(char c) {
-        SkipSpace();
-        if (at_ == end_ || *at_ != c) return false;
-        ++at_;
-        return true;
-    }
-
-    bool Value() {
-        if (at_ == end_) return false;
-        switch (*at_) {
-            case '{': return Object();
-            case '[': return Array();
-            case '"': return String() && document_.string(text_);
-            case 't': return Word("true") && document_.boolean(true);
-            case 'f': return Word("false") && document_.boolean(false);
-            case 'n': return Word("null") && document_.null();
-            default: return Number();
-        }
-    }
-
-    bool Object() {
-        ++at_;
-        document_.start_object(static_cast<std::size_t>(-1));
-        if (Take('}')) return document_.end_object();
-        do {
-            SkipSpace();
-            if (at_ == end_ || *at_ != '"' || !String() || !document_.key(text_) || !Take(':')) return false;
-            SkipSpace();
-            if (!Value()) return false;
-        } while (Take(','));
-        return Take('}') && document_.end_object();
-    }
-
-    bool Array() {
-        ++at_;
-        document_.start_array(static_cast<std::size_t>(-1));
-        if (Take(']')) return document_.end_array();
-        do {
-            SkipSpace();
-            if (!Value()) return false;
-        } while (Take(','));
-        return Take(']') && document_.end_array();
-    }
-
-    // The string that starts here, into text_.
-    bool String() {
-        const char* const start = ++at_;
-        while (at_ != end_) {
-            const auto c = static_cast<unsigned char>(*at_);
-            if (c == '"') {
-                text_.assign(start, at_);
-                ++at_;
-                return true;
+    // False when the document holds a number whose type the parsed tree cannot tell (see Whole).
+    bool Send(simdjson::dom::element value) {
+        using Type = simdjson::dom::element_type;
+        switch (value.type()) {
+            case Type::ARRAY: {
+                simdjson::dom::array items;
+                if (value.get(items) != simdjson::SUCCESS) return false;
+                document_.start_array(static_cast<std::size_t>(-1));
+                for (const simdjson::dom::element item : items) {
+                    if (!Send(item)) return false;
+                }
+                return document_.end_array();
             }
-            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
-            ++at_;
+            case Type::OBJECT: {
+                simdjson::dom::object members;
+                if (value.get(members) != simdjson::SUCCESS) return false;
+                document_.start_object(static_cast<std::size_t>(-1));
+                for (const simdjson::dom::key_value_pair member : members) {
+                    scratch_.assign(member.key);
+                    document_.key(scratch_);
+                    if (!Send(member.value)) return false;
+                }
+                return document_.end_object();
+            }
+            case Type::INT64: return Whole(value.get_int64().value_unsafe());
+            case Type::UINT64: return document_.number_unsigned(value.get_uint64().value_unsafe());
+            case Type::DOUBLE: return document_.number_float(value.get_double().value_unsafe(), scratch_);
+            case Type::STRING:
+                scratch_.assign(value.get_string().value_unsafe());
+                return document_.string(scratch_);
+            case Type::BOOL: return document_.boolean(value.get_bool().value_unsafe());
+            case Type::NULL_VALUE: return document_.null();
         }
         return false;
     }
 
-    bool Word(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
-        at_ += word.size();
-        return true;
+private:
+    // nlohmann types a whole number by its sign, signed when written with a minus and unsigned
+    // otherwise, where simdjson types it by its value: they differ only on -0, which the tree
+    // cannot tell from 0. A document that may hold one is left to nlohmann.
+    bool Whole(std::int64_t value) {
+        if (value < 0) return document_.number_integer(value);
+        if (value == 0 && MayHoldMinusZero()) return false;
+        return document_.number_unsigned(static_cast<Json::number_unsigned_t>(value));
     }
 
-    // -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?, typed as the general parser types it:
-    // a whole number is signed when negative and unsigned otherwise, anything else a double.
-    bool Number() {
-        const char* const start = at_;
-        const auto digits = [this] {
-            const char* const first = at_;
-            while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
-            return at_ != first;
-        };
-        const bool negative = at_ != end_ && *at_ == '-';
-        if (negative) ++at_;
-        if (at_ != end_ && *at_ == '0') {
-            ++at_;
-        } else if (!digits()) {
-            return false;
+    // Whether "-0" stands anywhere as a whole number: not followed by a fraction or an exponent.
+    // A string holding those characters answers yes too, which costs that document nlohmann's
+    // slower read and nothing else.
+    bool MayHoldMinusZero() {
+        if (!minusZero_) {
+            minusZero_ = false;
+            for (std::size_t at = text_.find("-0"); at != std::string_view::npos; at = text_.find("-0", at + 2)) {
+                const char next = at + 2 < text_.size() ? text_[at + 2] : ' ';
+                if (next != '.' && next != 'e' && next != 'E') {
+                    minusZero_ = true;
+                    break;
+                }
+            }
         }
-        bool whole = true;
-        if (at_ != end_ && *at_ == '.') {
-            ++at_;
-            if (!digits()) return false;
-            whole = false;
-        }
-        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
-            ++at_;
-            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
-            if (!digits()) return false;
-            whole = false;
-        }
-        if (whole && negative) {
-            Json::number_integer_t value = 0;
-            return Parsed(std::from_chars(start, at_, value)) && document_.number_integer(value);
-        }
-        if (whole) {
-            Json::number_unsigned_t value = 0;
-            return Parsed(std::from_chars(start, at_, value)) && document_.number_unsigned(value);
-        }
-        Json::number_float_t value = 0;
-        return Parsed(std::from_chars(start, at_, value)) && document_.number_float(value, text_);
+        return *minusZero_;
     }
 
-    // The whole number read, and in range; one out of range is the general parser's to judge.
-    bool Parsed(std::from_chars_result result) const { return result.ec == std::errc{} && result.ptr == at_; }
-
-    const char* at_;
-    const char* const end_;
+    const std::string_view text_;
     CheckedDocument& document_;
-    std::string text_;  // the last string read
+    std::string scratch_;  // the last key or string, taken by the document
+    std::optional<bool> minusZero_;  // found out at the first zero
 };
 
 }  // namespace
@@ -337,15 +275,19 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     std::optional<std::string> bytes;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        std::string text(static_cast<std::size_t>(status.st_size), '\0');
+        const auto size = static_cast<std::size_t>(status.st_size);
+        // Zeros past the end, where simdjson may read, so that it parses the text in place
+        // rather than copy it into room of its own.
+        std::string text(size + simdjson::SIMDJSON_PADDING, '\0');
         std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+        while (done < size) {
+            const ssize_t got = ::read(fd, text.data() + done, size - done);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;  // an error, or the file cut short while being read
             done += static_cast<std::size_t>(got);
         }
-        if (done == text.size()) bytes = std::move(text);
+        text.resize(size);
+        if (done == size) bytes = std::move(text);
     }
     ::close(fd);
     return bytes;
@@ -357,14 +299,17 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::stri
     return ParseJsonText(*text, file.string());
 }
 
-std::optional<nlohmann::ordered_json> detail::ReadPlainJson(const std::string& content, const std::string& file) {
+std::optional<nlohmann::ordered_json> detail::ReadWithSimdjson(const std::string& content, const std::string& file) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(content).get(root) != simdjson::SUCCESS) return std::nullopt;
     CheckedDocument document(file);
-    if (!PlainJsonReader(content, document).Read()) return std::nullopt;
+    if (!ParsedEvents(content, document).Send(root)) return std::nullopt;
     return document.Take();
 }
 
 nlohmann::ordered_json ParseJsonText(const std::string& content, const std::string& file) {
-    if (std::optional<nlohmann::ordered_json> plain = detail::ReadPlainJson(content, file)) return std::move(*plain);
+    if (std::optional<nlohmann::ordered_json> read = detail::ReadWithSimdjson(content, file)) return std::move(*read);
     return detail::ParseJsonWithLibrary(content, file);
 }
 

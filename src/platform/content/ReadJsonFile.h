@@ -22,12 +22,13 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file, std::stri
 nlohmann::ordered_json ParseJsonText(const std::string& content, const std::string& file);
 
 namespace detail {
-// The two readers ParseJsonText is made of, apart for the tests that hold them to each other.
-// The quick one reads the JSON the game's files are written in (ASCII, strings without
-// escapes, numbers that fit) and answers none at anything else, the library's parser then
-// reading the text again from its start; both throw the document's own errors (a key given
-// twice, nesting too deep) alike.
-[[nodiscard]] std::optional<nlohmann::ordered_json> ReadPlainJson(const std::string& content, const std::string& file);
+// The two parsers ParseJsonText is made of, apart for the tests that hold them to each other.
+// simdjson reads every text it accepts and answers none at any other; nlohmann's parser then
+// reads the text from its start, to say where it is malformed and what is wrong there (simdjson
+// says only what), or to accept what nlohmann takes and simdjson does not (a byte order mark, a
+// whole number past 64 bits). Both throw the document's own errors (a key given twice, nesting
+// too deep) alike.
+[[nodiscard]] std::optional<nlohmann::ordered_json> ReadWithSimdjson(const std::string& content, const std::string& file);
 [[nodiscard]] nlohmann::ordered_json ParseJsonWithLibrary(const std::string& content, const std::string& file);
 }  // namespace detail
 
