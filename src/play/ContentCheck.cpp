@@ -1,8 +1,6 @@
 #include "play/ContentCheck.h"
 
-#include <elf.h>
 #include <fcntl.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +11,7 @@
 #include <system_error>
 
 #include "platform/engine/SceneLoader.h"
+#include "play/BuildId.h"
 #include "play/ContentDigest.h"
 #include "play/Hasher.h"
 
@@ -27,38 +26,6 @@ constexpr std::string_view kOursPrefix = "content-";
 // An entry not written for this long is pruned: the content it names may be gone unseen (a
 // removable disk), and a check a month costs one start a second or two.
 constexpr auto kForgetAfter = std::chrono::hours(24 * 30);
-
-// The GNU build id of the running program: a hash of its bytes that its linker wrote into it,
-// read from the program's notes in memory. Empty when it has none.
-std::string_view ProgramBuildId() {
-    std::string_view found;
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) -> int {
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-                if (segment.p_type != PT_NOTE) continue;
-                const std::size_t align = segment.p_align == 8 ? 8 : 4;
-                auto padded = [align](std::size_t n) { return (n + align - 1) / align * align; };
-                const char* at = reinterpret_cast<const char*>(info->dlpi_addr + segment.p_vaddr);
-                const char* const end = at + segment.p_memsz;
-                while (at + sizeof(ElfW(Nhdr)) <= end) {
-                    ElfW(Nhdr) note;
-                    std::memcpy(&note, at, sizeof note);
-                    const char* name = at + sizeof note;
-                    const char* desc = name + padded(note.n_namesz);
-                    if (desc + note.n_descsz > end) break;
-                    if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
-                        *static_cast<std::string_view*>(out) = std::string_view(desc, note.n_descsz);
-                        return 1;
-                    }
-                    at = desc + padded(note.n_descsz);
-                }
-            }
-            return 1;  // the first object is the program itself
-        },
-        &found);
-    return found;
-}
 
 fs::path ProgramPath() {
     std::error_code error;
@@ -142,10 +109,8 @@ bool Stale(const fs::directory_entry& file, fs::file_time_type now) {
 }  // namespace
 
 std::optional<std::string> ContentCheck::Key(const platform::SceneSource& source, const fs::path& contentDir) {
-    const std::string_view buildId = ProgramBuildId();
-    if (buildId.empty()) return std::nullopt;
     Hasher hash;
-    hash.Add(buildId);
+    hash.Add(BuildId());
     try {
         AddContentFiles(hash, contentDir, ContentFiles(contentDir, source.BuildList()));
     } catch (const std::runtime_error&) {

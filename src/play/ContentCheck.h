@@ -23,9 +23,9 @@ public:
     static void Run(platform::Engine& engine, platform::SceneSource& source, const std::filesystem::path& contentDir);
 
     // What good content is remembered by: 16 hexadecimal digits of XXH3 over the bytes of every
-    // file the game reads (ContentFiles) and the running program's build id, which its linker
-    // made from its bytes. None when a file cannot be read or the program carries no build id:
-    // such content is checked at every start.
+    // file the game reads (ContentFiles) and the program's BuildId (another build of the code
+    // may judge the same bytes otherwise). None when a file cannot be read: such content is
+    // checked at every start.
     [[nodiscard]] static std::optional<std::string> Key(const platform::SceneSource& source,
                                                         const std::filesystem::path& contentDir);
 
