@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +9,8 @@
 // The hashing state lives in the object, on the stack: hashing allocates nothing.
 #define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
+
+#include "platform/engine/BitCast.h"
 
 // A 64-bit XXH3 hash fed piece by piece: quick, the same on every machine, enough to tell two
 // states or two content folders apart (it guards against accidents, not against forgery).
@@ -35,8 +36,8 @@ public:
         XXH3_64bits_update(&state_, bytes, sizeof bytes);
     }
     // Floats by their bits: a replay must match exactly, not to a printed precision.
-    void Add(float value) { Add(std::uint64_t{std::bit_cast<std::uint32_t>(value)}); }
-    void Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
+    void Add(float value) { Add(std::uint64_t{platform::BitCast<std::uint32_t>(value)}); }
+    void Add(double value) { Add(platform::BitCast<std::uint64_t>(value)); }
     void Add(bool value) { Add(std::uint64_t{value ? 1u : 0u}); }
     void Add(int value) { Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))); }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/engine/Coroutine.h"
 
 namespace platform {
 
@@ -21,14 +22,14 @@ public:
         std::exception_ptr error;
 
         TimedRoutine get_return_object() {
-            return TimedRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return TimedRoutine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     TimedRoutine() = default;
     explicit TimedRoutine(Handle handle) : handle_(handle) {}

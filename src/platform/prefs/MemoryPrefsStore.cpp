@@ -1,8 +1,7 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
@@ -19,8 +18,7 @@ bool SameValue(const MemoryPrefsStore::Value& a, const MemoryPrefsStore::Value& 
     if (const int* i = std::get_if<int>(&a)) {
         return *i == std::get<int>(b);
     }
-    return std::bit_cast<std::uint32_t>(std::get<float>(a)) ==
-           std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return std::memcmp(&std::get<float>(a), &std::get<float>(b), sizeof(float)) == 0;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/world/NavigationCache.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "platform/engine/BitCast.h"
 
 namespace platform::world {
 
@@ -14,7 +14,7 @@ namespace {
 std::uint64_t HashOf(std::span<const Solid> solids, const NavSettings& navigation) {
     std::uint64_t hash = 14695981039346656037ull;
     auto mix = [&hash](float value) {
-        const auto bits = std::bit_cast<std::uint32_t>(value);
+        const auto bits = BitCast<std::uint32_t>(value);
         for (int shift = 0; shift < 32; shift += 8) {
             hash ^= (bits >> shift) & 0xffu;
             hash *= 1099511628211ull;
