@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/FromChars.h"
 #include "play/ScriptError.h"
 
 namespace {
@@ -71,7 +72,7 @@ namespace {
 template <class T>
 std::optional<T> Decimal(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    // from_chars reads decimal only (no "0x"), but takes "inf" and "nan" for floating types.
+    // FromChars reads decimal only (no "0x"), but takes "inf" and "nan" for floating types.
     for (const char c : text) {
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == 'e' || c == 'E' || c == '+')) {
             return std::nullopt;
@@ -79,7 +80,7 @@ std::optional<T> Decimal(const std::string& text) {
     }
     T value{};
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    const auto [stop, error] = platform::FromChars(text.data(), end, value);
     if (error != std::errc() || stop != end) return std::nullopt;
     return value;
 }

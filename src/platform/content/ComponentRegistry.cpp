@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
+#include "platform/engine/FromChars.h"
 
 namespace platform {
 
@@ -117,7 +118,7 @@ std::string Describe(const MethodArg& arg) {
 std::optional<double> ParseNumber(const std::string& text) {
     double value = 0.0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = FromChars(text.data(), end, value);
     if (ec != std::errc{} || ptr != end) return std::nullopt;
     return value;
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/FromChars.h"
 #include "platform/engine/SceneLoader.h"
 
 namespace platform {
@@ -62,7 +63,7 @@ float Settings::GetNumber(std::string_view key) const {
     if (!text) Refuse(key, "is missing: it must be a number");
     double number = 0.0;
     const char* end = text->data() + text->size();
-    const auto [stop, error] = std::from_chars(text->data(), end, number);
+    const auto [stop, error] = FromChars(text->data(), end, number);
     // Wholly a number: "2.5s" and "" are refused, where strtof would read 2.5 and 0.
     if (error != std::errc{} || stop != end || !std::isfinite(number) ||
         std::fabs(number) > std::numeric_limits<float>::max()) {
