@@ -16,6 +16,7 @@
 #include <xxhash.h>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
@@ -262,15 +263,19 @@ void checkDatabase() {
 void checkText() {
     const std::string formatted = fmt::format("{:.2f} {}", 2.5, 12);
     const auto json = nlohmann::json::parse(R"({"cash": 1250, "name": "Desert"})");
+    const simdjson::padded_string scene(std::string_view(R"({"medals": 7})"));
+    simdjson::dom::parser parser;
+    std::int64_t medals = 0;
+    const bool read = parser.parse(scene)["medals"].get(medals) == simdjson::SUCCESS;
     const unsigned long long hash = XXH3_64bits("fpsgame", 7);
     double parsed = 0;
     const char text[] = "0.1";
     const auto result = fast_float::from_chars(text, text + 3, parsed);
-    const bool ok = formatted == "2.50 12" && json.at("cash") == 1250 && hash == 0xfa915fd3bc715819ULL &&
-                    result.ec == std::errc{} && parsed == 0.1;
-    report("fmt, JSON, xxHash, fast_float", ok,
-           formatted + ", cash " + json.at("cash").dump() + ", " + fmt::format("{:x}", hash) + ", " +
-               fmt::format("{}", parsed));
+    const bool ok = formatted == "2.50 12" && json.at("cash") == 1250 && read && medals == 7 &&
+                    hash == 0xfa915fd3bc715819ULL && result.ec == std::errc{} && parsed == 0.1;
+    report("fmt, JSON, simdjson, xxHash, fast_float", ok,
+           formatted + ", cash " + json.at("cash").dump() + ", medals " + std::to_string(medals) + ", " +
+               fmt::format("{:x}", hash) + ", " + fmt::format("{}", parsed));
 }
 
 }  // namespace
