@@ -23,17 +23,13 @@ using platform::FpsRig;
 using platform::IsFinite;
 using platform::Length;
 using platform::LengthXZ;
-using platform::NormalizedDegrees;
 using platform::Radians;
 using platform::SceneNode;
 using platform::Vec3;
 using platform::WorldPosition;
-using platform::YawOf;
 
 namespace {
 
-// A turn smaller than this is not made: the body stays put for a target that stays put.
-constexpr float kFacingSlackDegrees = 0.25f;
 // Enemies look for the player at moments spread over this many slots of the sight interval, so
 // that a level's enemies do not all cast their sight lines in the same frame.
 constexpr int kSightSlots = 12;
@@ -98,7 +94,7 @@ Vec3 EnemyNpc::Feet() const { return WorldPosition(Node()); }
 
 void EnemyNpc::OnStart() {
     startHitPoints_ = hitPoints;
-    yaw_ = NormalizedDegrees(Node().rotation.y);
+    heading_ = Heading(Node().rotation.y);
     if (const SceneNode* parent = Node().Parent()) parentOffset_ = WorldPosition(*parent);
     (void)Connect();
 }
@@ -109,7 +105,7 @@ bool EnemyNpc::Connect() {
         if (arena == nullptr) return false;
         arena_ = arena;
         slot_ = arena->AddEnemy(*this);
-        arena->PoseEnemy(slot_, Feet(), yaw_);
+        arena->PoseEnemy(slot_, Feet(), heading_.Degrees());
         // Looks are spread over the interval by the enemy's place in the arena.
         nextSight_ = GetEngine().Clock().Time() + kSightInterval * static_cast<float>(slot_ % kSightSlots) / kSightSlots;
     }
@@ -169,7 +165,7 @@ void EnemyNpc::Perceive() {
     if (distance > sightRange) return;
     // Calm, it sees only ahead; once it knows of the player it keeps track all round.
     if (!Engaged() && distance > 0.0f) {
-        const Vec3 facing = DirectionFromAngles(yaw_, 0.0f);
+        const Vec3 facing = DirectionFromAngles(heading_.Degrees(), 0.0f);
         const float ground = LengthXZ(toward);
         const float cosine = ground > 0.0f ? (facing.x * toward.x + facing.z * toward.z) / ground : 1.0f;
         if (cosine < static_cast<float>(std::cos(Radians(sightAngle)))) return;
@@ -340,25 +336,20 @@ void EnemyNpc::FollowPath(float speed, float deltaTime) {
 }
 
 bool EnemyNpc::TurnToward(const Vec3& point) {
-    const Vec3 toward = point - Feet();
-    if (LengthXZ(toward) < 0.01f) return false;
-    const float yaw = YawOf(toward);
     // Facing a target that has not moved: nothing to turn, and nothing to tell the arena.
-    const float turn = std::abs(yaw - yaw_);
-    if (std::min(turn, 360.0f - turn) < kFacingSlackDegrees) return false;
-    yaw_ = yaw;
-    Node().rotation.y = yaw_;
+    if (!heading_.TurnToward(point - Feet())) return false;
+    Node().rotation.y = heading_.Degrees();
     return true;
 }
 
 void EnemyNpc::Face(const Vec3& point) {
-    if (TurnToward(point) && slot_ >= 0) arena_->PoseEnemy(slot_, Feet(), yaw_);
+    if (TurnToward(point) && slot_ >= 0) arena_->PoseEnemy(slot_, Feet(), heading_.Degrees());
 }
 
 void EnemyNpc::SetFeet(const Vec3& feet) {
     Node().position = feet - parentOffset_;
-    Node().rotation.y = yaw_;
-    if (slot_ >= 0) arena_->PoseEnemy(slot_, feet, yaw_);
+    Node().rotation.y = heading_.Degrees();
+    if (slot_ >= 0) arena_->PoseEnemy(slot_, feet, heading_.Degrees());
 }
 
 // ---------------------------------------------------------------- fighting

@@ -8,6 +8,7 @@
 
 #include "combat/Arena.h"
 #include "combat/enemies/EnemyBrain.h"
+#include "combat/enemies/Heading.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -97,7 +98,7 @@ public:
     [[nodiscard]] const EnemyStateLog& StateLog() const { return log_; }
     [[nodiscard]] bool SeesPlayer() const { return sees_; }
     [[nodiscard]] platform::Vec3 Feet() const;
-    [[nodiscard]] float Yaw() const { return yaw_; }
+    [[nodiscard]] float Yaw() const { return heading_.Degrees(); }
     // Game time of its death (the body's fall starts then); negative while alive.
     [[nodiscard]] double DiedAt() const { return diedAt_; }
     // Shots it fired and strikes it landed, for tests and the front end's feedback.
@@ -149,7 +150,7 @@ private:
     platform::Vec3 lastKnown_{};
     float playerDistance_ = 0.0f;
     std::uint64_t noiseHeard_ = 0;
-    float yaw_ = 0.0f;
+    Heading heading_;
     float attackCooldown_ = 0.0f;
     float meleeTimer_ = 0.0f;
     std::size_t patrolIndex_ = 0;
