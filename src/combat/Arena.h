@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -126,11 +127,12 @@ public:
 
     // --- noises ---
     void MakeNoise(const platform::Vec3& position, float radius);
-    // The noises made after serial `after`, oldest first, at most kNoiseCapacity.
+    // The noises made after serial `after`, oldest first, of the last kNoiseCapacity (older ones
+    // are overwritten): a listener pays for what is new to it, however far behind it is.
     template <class F>
     void ForEachNoiseAfter(std::uint64_t after, F&& visit) const {
-        for (std::uint64_t s = after + 1; s <= noiseSerial_; ++s) {
-            if (noiseSerial_ - s >= kNoiseCapacity) continue;
+        const std::uint64_t overwritten = noiseSerial_ > kNoiseCapacity ? noiseSerial_ - kNoiseCapacity : 0;
+        for (std::uint64_t s = std::max(after, overwritten) + 1; s <= noiseSerial_; ++s) {
             visit(noises_[s % kNoiseCapacity]);
         }
     }
