@@ -123,7 +123,6 @@ private:
             if (!line_.is_object()) throw Fail("not a JSON object");
             return true;
         }
-        if (in_.bad()) throw Recording::Refused(fmt::format("{}: cannot read the recording: {}", name_, std::strerror(errno)));
         return false;
     }
 
@@ -273,6 +272,7 @@ private:
     Recording::Digest Digest(std::uint64_t frame) const {
         const Json& parts = Field("digest");
         if (!parts.is_object()) throw Fail("a digest must be an object of parts");
+        if (parts.empty()) throw Fail("a digest of no part, which compares nothing");
         if (partOrder_.size() != parts.size()) throw Fail("the digest names a part twice");
         Recording::Digest digest;
         digest.frame = frame;

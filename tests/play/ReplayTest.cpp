@@ -197,6 +197,8 @@ TEST(Replay, ARecordingEditedOutOfShapeIsRefusedWithOneLineSayingWhy) {
          "a line must hold one of step, input, hash or digest"},
         {"the end without its digest", [=](Lines& l) { l.back() = fmt::format(R"({{"frame":{},"end":true}})", end); },
          "an end without its digest"},
+        {"the end's digest emptied", [=](Lines& l) { l.back() = fmt::format(R"({{"frame":{},"end":true,"digest":{{}}}})", end); },
+         "a digest of no part, which compares nothing"},
         {"not JSON", line(firstInput, "frame 0: kit reload"), "not a line of JSON"},
         {"an input after the end", append(fmt::format(R"({{"frame":{},"input":"kit reload"}})", end)),
          "a line after the end of the recording"},
