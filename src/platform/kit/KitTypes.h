@@ -8,9 +8,10 @@ class ComponentRegistry;
 //   FpsCamera      {sensitivity (0 or more), yaw, pitch}
 //   BodyPart       {partName}
 //   SolidPiece     {shape (Box, Ramp), material}
-//   SceneLook     {materials [{name, color}], sky, fog, fogStart, fogEnd (0 or more)}
+//   SceneLook      {materials [{name, color}], sky, fog, fogStart, fogEnd (0 or more)}
 //   AudioSource    {clip, enabled, volume (0..1), loop, playOnStart}; method Play
-// The fight's components are combat::RegisterCombatTypes'.
+// The fight's components (the enemies, the weapons, the player's controller) are registered by the
+// game's combat rules, which build on these.
 void RegisterKitTypes(ComponentRegistry& registry);
 
 }  // namespace platform
