@@ -18,30 +18,14 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "app/SimCommand.h"
 #include "app/WindowProgram.h"
 #include "play/Monkey.h"
 #include "play/Recorder.h"
 #include "play/Replayer.h"
 #include "play/ScriptConsole.h"
-#include "play/SimReport.h"
-#include "play/Simulator.h"
 
 namespace {
-// Plays the campaigns, writes the tables and the report; 0 when all is written, 4 when the
-// plots could not be drawn.
-int Sim(SimOptions options, const std::string& content) {
-    options.campaign.contentDir = ContentDir(content);
-    options.progress = &std::cerr;
-    const SimResult result = Simulate(options);
-    WriteTables(result, options.out);
-    const std::string problem = SimReport::Write(result, options, options.out);
-    std::cerr << fmt::format("{} runs in {:.2f} s on {} jobs: {:.2f} campaigns a second, {:.3f} CPU seconds a run; "
-                             "{} spikes flagged; report: {}\n",
-                             options.runs, result.wallSeconds, result.jobs, options.runs / result.wallSeconds,
-                             result.cpuSecondsPerRun, result.spikes.size(), (options.out / "report.html").string());
-    if (!problem.empty()) std::cerr << "fpsgame: " << problem << '\n';
-    return problem.empty() ? 0 : 4;
-}
 
 // Whether a command of the command line is the one asked for: a command not added was not.
 bool Asked(const CLI::App* command) { return command != nullptr && command->parsed(); }
@@ -66,9 +50,7 @@ int main(int argc, char** argv) {
     std::string script;
     CommonOptions playOptions;
     ReplayOptions replayOptions;
-    SimOptions simOptions;
-    std::string simContent;
-    std::string simOut;
+    SimCommandOptions simOptions;
     CommonOptions monkeyOptions;
     Monkey::Options walk;
     std::string mix;
@@ -86,27 +68,7 @@ int main(int argc, char** argv) {
         // Read here as well, so that a mistake in them is reported before the window's program starts.
         {"play", [&] { play = AddPlayCommand(cli, playOptions); }},
         {"replay", [&] { replay = AddReplayCommand(cli, replayOptions); }},
-        {"sim",
-         [&] {
-             sim = cli.add_subcommand("sim", "play campaigns with the bot and write a designer's report");
-             sim->add_option("--runs", simOptions.runs, "campaigns to play")->required();
-             sim->add_option("--skill", simOptions.campaign.skill, "the bot's skill, 0 up to 1")
-                 ->required()
-                 ->check(CLI::Range(0.0, 1.0));
-             sim->add_option("--seed", simOptions.campaign.seed, "seed of the runs (1)");
-             sim->add_option("--jobs", simOptions.jobs, "threads, each playing runs on an engine of its own (1)")
-                 ->check(CLI::PositiveNumber);
-             sim->add_option("--content", simContent, "content folder (build list, scenes, config)");
-             sim->add_option("--out", simOut, "folder for runs.csv, summary.csv, purchases.csv and report.html")
-                 ->required();
-             sim->add_option("--max-attempts", simOptions.campaign.maxAttempts,
-                             "tries at one level before a run gives up (5)")
-                 ->check(CLI::PositiveNumber);
-             sim->add_option("--levels", simOptions.campaign.levels, "play only the campaign's first N levels (all)")
-                 ->check(CLI::NonNegativeNumber);
-             sim->add_option("--spike-step", simOptions.spikeStep,
-                             "a fall in win rate larger than this is a spike (0.25)");
-         }},
+        {"sim", [&] { sim = AddSimCommand(cli, simOptions); }},
         {"monkey",
          [&] {
              monkey = cli.add_subcommand("monkey", "walk the game at random and check what must always hold");
@@ -169,10 +131,7 @@ int main(int argc, char** argv) {
         }
         if (Asked(play) || Asked(shot)) return RunWindowProgram(argv);
         if (Asked(replay)) return replayOptions.window ? RunWindowProgram(argv) : Replay(replayOptions);
-        if (Asked(sim)) {
-            simOptions.out = simOut;
-            return Sim(simOptions, simContent);
-        }
+        if (Asked(sim)) return RunSim(std::move(simOptions));
         if (HasDisplay()) return RunWindowProgram(argv, "play");
         auto app = MakeGame(line.Leading());
         const auto recorder = RecordIfAsked(*app, line.Leading(), "console");

@@ -1,11 +1,11 @@
 #include "play/SimReport.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
-#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -13,15 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the shell gives for a program it cannot find.
+constexpr int kCommandNotFound = 127;
 // The plots' size in pixels.
 constexpr int kPlotWidth = 960;
 constexpr int kPlotHeight = 400;
-
-std::ofstream Open(const fs::path& file) {
-    std::ofstream out(file);
-    if (!out) throw std::runtime_error(file.string() + ": cannot write it");
-    return out;
-}
 
 std::string Html(const std::string& text) {
     std::string escaped;
@@ -61,34 +57,34 @@ std::map<int, double> ChapterSeconds(const SimResult& result) {
     return total;
 }
 
-void WriteData(const SimResult& result, const fs::path& out) {
-    std::ofstream levels = Open(out / "levels.dat");
-    levels << "# index name win_rate mean_attempts stars_mean stars_min stars_max cash medals\n";
+void WriteData(const SimResult& result, const SimOutputFolder& out) {
+    std::string levels = "# index name win_rate mean_attempts stars_mean stars_min stars_max cash medals\n";
     for (const LevelSummary& l : result.levels) {
-        levels << fmt::format("{} {} {:.4f} {:.3f} {:.3f} {} {} {:.1f} {:.2f}\n", l.campaignLevel, LevelName(l),
+        levels += fmt::format("{} {} {:.4f} {:.3f} {:.3f} {} {} {:.1f} {:.2f}\n", l.campaignLevel, LevelName(l),
                               l.WinRate(), l.MeanAttempts(), l.starsMean, l.starsMin, l.starsMax, l.meanCash,
                               l.meanMedals);
     }
-    std::ofstream guns = Open(out / "guns.dat");
-    guns << "# index name, then the share of runs owning each gun when the level started\n";
+    out.Write("levels.dat", levels);
+    std::string guns = "# index name, then the share of runs owning each gun when the level started\n";
     const double runs = static_cast<double>(std::max<std::size_t>(result.runs.size(), 1));
     for (const LevelSummary& l : result.levels) {
-        guns << l.campaignLevel << ' ' << LevelName(l);
+        guns += fmt::format("{} {}", l.campaignLevel, LevelName(l));
         for (const GunSummary& gun : result.guns) {
             const auto i = static_cast<std::size_t>(l.campaignLevel - 1);
-            guns << fmt::format(" {:.4f}", i < gun.ownedBy.size() ? gun.ownedBy[i] / runs : 0.0);
+            guns += fmt::format(" {:.4f}", i < gun.ownedBy.size() ? gun.ownedBy[i] / runs : 0.0);
         }
-        guns << '\n';
+        guns += '\n';
     }
-    std::ofstream chapters = Open(out / "chapters.dat");
-    chapters << "# chapter minutes\n";
+    out.Write("guns.dat", guns);
+    std::string chapters = "# chapter minutes\n";
     for (const auto& [chapter, seconds] : ChapterSeconds(result)) {
-        chapters << fmt::format("{} {:.3f}\n", chapter, seconds / 60.0);
+        chapters += fmt::format("{} {:.3f}\n", chapter, seconds / 60.0);
     }
+    out.Write("chapters.dat", chapters);
 }
 
-void WriteScript(const SimResult& result, const fs::path& out) {
-    std::ofstream gp = Open(out / "report.gp");
+void WriteScript(const SimResult& result, const SimOutputFolder& out) {
+    std::ostringstream gp;
     gp << fmt::format("set terminal pngcairo size {},{} font 'DejaVu Sans,10'\n", kPlotWidth, kPlotHeight);
     gp << "set grid ytics\nset key outside top center horizontal\nset style fill solid 0.7 border -1\n";
     gp << "set xtics rotate by -60 font ',8'\nset boxwidth 0.7\n";
@@ -124,10 +120,12 @@ void WriteScript(const SimResult& result, const fs::path& out) {
     gp << "set output 'chapters.png'\nset title 'Time per chapter (game minutes per run, all attempts)'\n"
           "set ylabel 'minutes'\nset yrange [0:*]\nset xtics norotate font ',10'\n"
           "plot 'chapters.dat' using 1:2:xtic(sprintf('chapter %d', $1)) with boxes lc rgb '#4a90d9' title 'minutes'\n";
+    out.Write("report.gp", gp.str());
 }
 
-void WritePage(const SimResult& result, const SimOptions& options, const fs::path& out, const std::string& plotProblem) {
-    std::ofstream page = Open(out / "report.html");
+void WritePage(const SimResult& result, const SimOptions& options, const SimOutputFolder& out,
+               const std::string& plotProblem) {
+    std::ostringstream page;
     const int runs = static_cast<int>(result.runs.size());
     int finished = 0;
     for (const CampaignRun& run : result.runs) finished += run.finished ? 1 : 0;
@@ -188,23 +186,24 @@ void WritePage(const SimResult& result, const SimOptions& options, const fs::pat
                         "<a href=\"runs.csv\">runs.csv</a>, <a href=\"summary.csv\">summary.csv</a>, "
                         "<a href=\"purchases.csv\">purchases.csv</a>.</p>\n</body></html>\n",
                         result.wallSeconds, result.jobs, result.cpuSecondsPerRun);
+    out.Write("report.html", page.str());
 }
 
 }  // namespace
 
-std::string SimReport::Write(const SimResult& result, const SimOptions& options, const fs::path& out) {
-    fs::create_directories(out);
+std::string SimReport::Write(const SimResult& result, const SimOptions& options, const SimOutputFolder& out) {
     WriteData(result, out);
     WriteScript(result, out);
     std::string problem;
-    for (const char* plot : kPlots) fs::remove(out / plot);
-    const std::string command = "cd " + Quoted(out.string()) + " && gnuplot report.gp > gnuplot.log 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        problem = "gnuplot did not draw them (is it installed? see " + (out / "gnuplot.log").string() + ")";
+    const std::string command = "cd " + Quoted(out.Staging().string()) + " && gnuplot report.gp > gnuplot.log 2>&1";
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == kCommandNotFound) {
+        problem = "gnuplot could not be run (is it installed? see " + (out.Out() / "gnuplot.log").string() + ")";
     } else {
-        for (const char* plot : kPlots) {
-            if (!fs::exists(out / plot)) problem = std::string("gnuplot drew no ") + plot;
-        }
+        // Each picture whole, whatever gnuplot said: it may report nothing of one it could not
+        // write to the end (a full disk).
+        for (const char* plot : kPlots) out.CheckWritten(plot, true);
+        if (WEXITSTATUS(status) != 0) problem = "gnuplot reported a problem: see " + (out.Out() / "gnuplot.log").string();
     }
     WritePage(result, options, out, problem);
     return problem;

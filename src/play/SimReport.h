@@ -1,8 +1,8 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 
+#include "play/SimulatorOutput.h"
 #include "play/Simulator.h"
 
 // report.html of a simulation: what a designer reads at a glance. Its plots are drawn by
@@ -17,6 +17,7 @@ public:
     static constexpr const char* kPlots[] = {"winrate.png", "stars.png", "economy.png", "guns.png", "chapters.png"};
 
     // Writes the page and its plots; returns "" or, when gnuplot could not draw them, why (the
-    // page is written all the same, its plots missing).
-    static std::string Write(const SimResult& result, const SimOptions& options, const std::filesystem::path& out);
+    // page is written all the same, its plots missing). Throws SimOutputFolder::WriteFailed when
+    // a file, a plot included, could not be written whole.
+    static std::string Write(const SimResult& result, const SimOptions& options, const SimOutputFolder& out);
 };

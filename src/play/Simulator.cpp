@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -19,6 +18,7 @@
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
 #include "play/GameApp.h"
+#include "play/SimulatorOutput.h"
 #include "platform/world/NavigationCache.h"
 
 namespace {
@@ -212,32 +212,28 @@ std::string CsvText(const std::string& text, bool always = false) {
 }
 }  // namespace
 
-void WriteTables(const SimResult& result, const std::filesystem::path& out) {
-    std::filesystem::create_directories(out);
-    auto open = [&](const char* name) {
-        std::ofstream file(out / name);
-        if (!file) throw std::runtime_error((out / name).string() + ": cannot write it");
-        return file;
-    };
-    std::ofstream runs = open("runs.csv");
-    runs << "run,chapter,level,attempt,won,reason,seconds,stars,accuracy,cash,medals,gun\n";
+void WriteTables(const SimResult& result, const SimOutputFolder& out) {
+    std::string runs = "run,chapter,level,attempt,won,reason,seconds,stars,accuracy,cash,medals,gun\n";
     for (const CampaignRun& run : result.runs) {
         for (const LevelAttempt& a : run.attempts) {
-            runs << fmt::format("{},{},{},{},{},{},{:.2f},{},{:.1f},{},{},{}\n", a.run, a.chapter, a.level, a.attempt,
+            runs += fmt::format("{},{},{},{},{},{},{:.2f},{},{:.1f},{},{},{}\n", a.run, a.chapter, a.level, a.attempt,
                                 a.won ? 1 : 0, a.reason, a.seconds, a.stars, a.accuracy, a.cash, a.medals, CsvText(a.gun));
         }
     }
-    std::ofstream summary = open("summary.csv");
-    summary << "chapter,level,title,runs,attempts,wins,win_rate,mean_attempts,mean_seconds,stars_min,stars_mean,"
-               "stars_max,stars_1,stars_2,stars_3\n";
+    out.Write("runs.csv", runs);
+    std::string summary =
+        "chapter,level,title,runs,attempts,wins,win_rate,mean_attempts,mean_seconds,stars_min,stars_mean,"
+        "stars_max,stars_1,stars_2,stars_3\n";
     for (const LevelSummary& l : result.levels) {
-        summary << fmt::format("{},{},{},{},{},{},{:.3f},{:.2f},{:.2f},{},{:.2f},{},{},{},{}\n", l.chapter, l.level,
-                               CsvText(l.title, true), l.runs, l.attempts, l.wins, l.WinRate(), l.MeanAttempts(), l.MeanSeconds(),
-                               l.starsMin, l.starsMean, l.starsMax, l.starCounts[1], l.starCounts[2], l.starCounts[3]);
+        summary += fmt::format("{},{},{},{},{},{},{:.3f},{:.2f},{:.2f},{},{:.2f},{},{},{},{}\n", l.chapter, l.level,
+                               CsvText(l.title, true), l.runs, l.attempts, l.wins, l.WinRate(), l.MeanAttempts(),
+                               l.MeanSeconds(), l.starsMin, l.starsMean, l.starsMax, l.starCounts[1], l.starCounts[2],
+                               l.starCounts[3]);
     }
-    std::ofstream purchases = open("purchases.csv");
-    purchases << "run,gun,before_level\n";
+    out.Write("summary.csv", summary);
+    std::string purchases = "run,gun,before_level\n";
     for (const CampaignRun& run : result.runs) {
-        for (const GunPurchase& p : run.purchases) purchases << fmt::format("{},{},{}\n", p.run, CsvText(p.gun), p.beforeLevel);
+        for (const GunPurchase& p : run.purchases) purchases += fmt::format("{},{},{}\n", p.run, CsvText(p.gun), p.beforeLevel);
     }
+    out.Write("purchases.csv", purchases);
 }

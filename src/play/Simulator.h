@@ -8,6 +8,8 @@
 
 #include "play/Campaign.h"
 
+class SimOutputFolder;
+
 // `fpsgame sim`: N campaigns played by the bot from fresh profiles, on J threads, each run with
 // an engine of its own; the results are a function of the seed, the skill and the content
 // alone, whatever J. It writes into the output folder:
@@ -79,5 +81,6 @@ struct SimResult {
 // lists them, nothing counted yet) and flags the spikes: Simulate's last step, once every run
 // has been played. An attempt at a level past the last is left out.
 void Summarize(SimResult& result, std::vector<LevelSummary> levels, std::vector<GunSummary> guns, double spikeStep);
-// Writes runs.csv, summary.csv and purchases.csv into the folder.
-void WriteTables(const SimResult& result, const std::filesystem::path& out);
+// Writes runs.csv, summary.csv and purchases.csv into the folder; throws
+// SimOutputFolder::WriteFailed.
+void WriteTables(const SimResult& result, const SimOutputFolder& out);

@@ -12,6 +12,7 @@
 
 #include "play/Campaign.h"
 #include "play/SimReport.h"
+#include "play/SimulatorOutput.h"
 #include "play/Simulator.h"
 #include "platform/world/NavigationCache.h"
 #include "support/ScratchDir.h"
@@ -93,8 +94,12 @@ TEST(Simulator, TheReportHasEveryPlotAndFlagsALevelMadeMuchHarder) {
     EXPECT_EQ(harder.levels[1].attempts, 4) << "two runs, two tries each";
 
     const testsupport::ScratchDir out("sim-report");
-    WriteTables(harder, out.Path());
-    EXPECT_EQ(SimReport::Write(harder, options, out.Path()), "");
+    {
+        SimOutputFolder folder(out.Path());
+        WriteTables(harder, folder);
+        EXPECT_EQ(SimReport::Write(harder, options, folder), "");
+        folder.Commit();
+    }
     const std::string page = ReadAll(out / "report.html");
     for (const char* plot : SimReport::kPlots) {
         SCOPED_TRACE(plot);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "play/Simulator.h"
+#include "play/SimulatorOutput.h"
 #include "platform/world/NavigationCache.h"
 #include "support/ScratchDir.h"
 
@@ -30,7 +31,9 @@ TEST(SimulatorJobs, TheSameSeedGivesTheSameRunsAtOneJobAndAtEight) {
         options.jobs = jobs[i];
         options.campaign.navigation = std::make_shared<platform::world::NavigationCache>();
         const testsupport::ScratchDir out("sim-jobs-" + std::to_string(jobs[i]));
-        WriteTables(Simulate(options), out.Path());
+        SimOutputFolder folder(out.Path());
+        WriteTables(Simulate(options), folder);
+        folder.Commit();
         std::ifstream in(out / "runs.csv");
         tables[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -1,0 +1,124 @@
+#include "app/SimCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "app/CommandLine.h"
+#include "platform/engine/FromChars.h"
+#include "play/SimReport.h"
+#include "play/SimulatorOutput.h"
+
+namespace {
+
+// The largest counts the options take: far past any real simulation, short of overflowing
+// anything they size.
+constexpr int kMostRuns = 1'000'000;
+constexpr int kMostJobs = 1024;
+constexpr int kMostAttempts = 1000;
+constexpr int kMostLevels = 100'000;
+
+bool AllDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const CLI::Validator& WholeNumber() {
+    static const CLI::Validator validator(
+        [](std::string& text) {
+            if (!AllDigits(text)) return "'" + text + "' is not a whole number written in decimal digits";
+            // The command line's own reading of a 64-bit number stops at the largest one
+            // without a word: a number past it is refused here.
+            std::uint64_t value = 0;
+            const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+            return read.ec == std::errc() ? std::string() : "'" + text + "' is past the largest whole number taken";
+        },
+        "WHOLE");
+    return validator;
+}
+
+const CLI::Validator& FiniteNumber() {
+    static const CLI::Validator validator(
+        [](std::string& text) {
+            // Only the characters of a decimal: no nan, inf, or hexadecimal's x and p.
+            bool decimal = !text.empty();
+            for (const char c : text) {
+                decimal = decimal && ((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-');
+            }
+            double value = 0.0;
+            const char* last = text.data() + text.size();
+            const auto read = decimal ? platform::FromChars(text.data(), last, value) : std::from_chars_result{};
+            if (!decimal || read.ec != std::errc() || read.ptr != last || !std::isfinite(value)) {
+                return "'" + text + "' is not a finite decimal number";
+            }
+            return std::string();
+        },
+        "NUMBER");
+    return validator;
+}
+
+CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& options) {
+    SimOptions& sim = options.sim;
+    CLI::App* command = cli.add_subcommand("sim", "play campaigns with the bot and write a designer's report");
+    command->add_option("--runs", sim.runs, "campaigns to play")
+        ->required()
+        ->check(WholeNumber())
+        ->check(CLI::Range(1, kMostRuns));
+    command->add_option("--skill", sim.campaign.skill, "the bot's skill, 0 up to 1")
+        ->required()
+        ->check(FiniteNumber())
+        ->check(CLI::Range(0.0, 1.0));
+    command->add_option("--seed", sim.campaign.seed, "seed of the runs (1)")->check(WholeNumber());
+    command->add_option("--jobs", sim.jobs, "threads, each playing runs on an engine of its own (1)")
+        ->check(WholeNumber())
+        ->check(CLI::Range(1, kMostJobs));
+    command->add_option("--content", options.content, "content folder (build list, scenes, config)")
+        ->check(CLI::ExistingDirectory);
+    command->add_option("--out", options.out, "folder for the report: its tables, plots and report.html")->required();
+    command->add_option("--max-attempts", sim.campaign.maxAttempts, "tries at one level before a run gives up (5)")
+        ->check(WholeNumber())
+        ->check(CLI::Range(1, kMostAttempts));
+    command->add_option("--levels", sim.campaign.levels, "play only the campaign's first N levels (all)")
+        ->check(WholeNumber())
+        ->check(CLI::Range(0, kMostLevels));
+    command->add_option("--spike-step", sim.spikeStep, "a fall in win rate larger than this is a spike (0.25)")
+        ->check(FiniteNumber())
+        ->check(CLI::Range(0.0, 1.0));
+    return command;
+}
+
+int RunSim(SimCommandOptions options) {
+    SimOptions& sim = options.sim;
+    sim.campaign.contentDir = ContentDir(options.content);
+    sim.out = options.out;
+    sim.progress = &std::cerr;
+    try {
+        // Before any run: a report that cannot be written is said at once, not after the runs.
+        SimOutputFolder out(sim.out);
+        const SimResult result = Simulate(sim);
+        WriteTables(result, out);
+        const std::string problem = SimReport::Write(result, sim, out);
+        out.Commit();
+        std::cerr << fmt::format("{} runs in {:.2f} s on {} jobs: {:.2f} campaigns a second, {:.3f} CPU seconds a run; "
+                                 "{} spikes flagged; report: {}\n",
+                                 sim.runs, result.wallSeconds, result.jobs, sim.runs / result.wallSeconds,
+                                 result.cpuSecondsPerRun, result.spikes.size(), (out.Out() / "report.html").string());
+        if (!problem.empty()) std::cerr << "fpsgame: " << problem << '\n';
+        return problem.empty() ? 0 : kProgressLostExit;
+    } catch (const SimOutputFolder::Refused& refused) {
+        std::cerr << "fpsgame: " << refused.what() << '\n';
+        return kCommandLineExit;
+    } catch (const SimOutputFolder::WriteFailed& failed) {
+        std::cerr << "fpsgame: the report could not be written: " << failed.what() << '\n';
+        return kProgressLostExit;
+    }
+}
