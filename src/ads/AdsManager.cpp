@@ -1,7 +1,5 @@
 #include "ads/AdsManager.h"
 
-#include <array>
-#include <charconv>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +17,7 @@
 #include "platform/adsdk/RewardedAd.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ToChars.h"
 #include "platform/prefs/PrefsStore.h"
 #include "profile/GameEconomy.h"
 #include "profile/StaticKey.h"
@@ -36,13 +35,6 @@ constexpr std::string_view kPrivacyPageSetting = "pages.privacy";
 
 void FillFromSettings(std::string& value, const platform::Settings* settings, std::string_view key) {
     if (value.empty() && settings != nullptr) value = settings->Get(key);
-}
-
-// The shortest text that reads back as the same double: 10 for 10.0, 2.5, 0.1.
-std::string DecimalText(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
 }
 
 }  // namespace
@@ -278,7 +270,7 @@ void AdsManager::HandleRewardedAdOpening() {
 void AdsManager::HandleRewardedAdFailedToShow(const AdError&) { isRewardAvailable = false; }
 
 void AdsManager::HandleUserEarnedReward(const platform::ads::Reward& reward) {
-    GetEngine().GetLog().Write("HandleRewardedAdRewarded event received for " + DecimalText(reward.amount) + " " +
+    GetEngine().GetLog().Write("HandleRewardedAdRewarded event received for " + platform::ShortestDecimal(reward.amount) + " " +
                                reward.type);
     if (!std::exchange(rewardOwed_, false)) {
         GetEngine().GetLog().Write("Reward already granted for this video: not granted again");

@@ -26,6 +26,10 @@ std::unique_ptr<platform::PrefsStore> OpenProfile(const GameApp::Options& option
     const std::filesystem::path path = options.profile ? *options.profile : platform::DefaultProfilePath();
     platform::SqlitePrefsStore::Options storeOptions;
     storeOptions.vfs = options.profileVfs;
+    if (options.profileStorage != nullptr) {
+        storeOptions.lasting = options.profileStorage;
+        storeOptions.syncDelay = options.profileSaveDelay;
+    }
     storeOptions.log = [gameLog = std::move(gameLog)](std::string_view line) {
         if (*gameLog != nullptr) (*gameLog)->Write(line);
         std::cerr << line << '\n';

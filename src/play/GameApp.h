@@ -14,6 +14,7 @@
 #include "platform/content/SceneFileSource.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/LastingStorage.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/sound/SoundBackend.h"
 #include "platform/sound/SoundPlayer.h"
@@ -31,6 +32,11 @@ public:
         // The SQLite VFS the profile is stored through; empty for the platform's own (tests
         // give one that fails on demand, as a full disk would).
         std::string profileVfs;
+        // Where the profile's commits become lasting when the frame may not wait for the disk
+        // (a browser page's IndexedDB), and how long an ordinary commit may wait for its save;
+        // none: the disk under the profile's file, synced on a thread of the store's own.
+        std::shared_ptr<platform::LastingStorage> profileStorage;
+        std::chrono::milliseconds profileSaveDelay{30};
         // What renders the audio; none: headless (sound is tracked, nothing is heard).
         std::unique_ptr<platform::SoundBackend> soundBackend;
         // Arena navigation shared with other games of the same content (the simulator's runs);

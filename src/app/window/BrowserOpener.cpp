@@ -1,5 +1,11 @@
 #include "app/window/BrowserOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+
+// In a page, SDL opens the address in a new tab of the browser itself.
+bool BrowserOpener::Open(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -21,3 +27,4 @@ bool BrowserOpener::Open(const std::string& url) {
     }).detach();
     return true;
 }
+#endif

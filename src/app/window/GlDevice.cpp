@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace {
 // The version lines and precisions the shaders open with, per dialect.
@@ -50,9 +52,12 @@ std::unique_ptr<GlDevice> GlDevice::Offscreen() {
 }
 
 GlDevice::GlDevice(SDL_Window& window, bool ownsWindow) : window_(&window), ownsWindow_(ownsWindow) {
-    context_ = TryContext(window, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+    // A browser's WebGL 2 is OpenGL ES 3.0 alone, whatever a context asks for: its shaders must
+    // be ES ones.
+    const bool esOnly = std::string_view(SDL_GetPlatform()) == "Emscripten";
+    if (!esOnly) context_ = TryContext(window, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
     if (context_ == nullptr) {
-        const std::string desktop = SDL_GetError();
+        const std::string desktop = esOnly ? "not in a browser" : SDL_GetError();
         context_ = TryContext(window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
         if (context_ == nullptr) {
             throw std::runtime_error("no OpenGL 3.3 (" + desktop + ") or OpenGL ES 3.0 (" + SDL_GetError() + ")");

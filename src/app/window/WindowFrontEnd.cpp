@@ -78,6 +78,18 @@ bool WindowFrontEnd::PauseKey(const SDL_Event& event) {
     return input_.PressButtonBoundTo(kResumeHandler);
 }
 
+void WindowFrontEnd::PreferTouch() {
+    touchMode_ = true;
+    touch_.MarkSeen();
+}
+
+bool WindowFrontEnd::PauseForHiding() {
+    if (!LevelRig::Find(app_.GetEngine()) || !input_.PressButtonBoundTo(kPauseHandler)) return false;
+    controls_.ReleaseAll();
+    touch_.ReleaseAll();
+    return true;
+}
+
 void WindowFrontEnd::HandleFinger(const SDL_Event& event) {
     touchMode_ = true;
     touch_.MarkSeen();

@@ -61,6 +61,12 @@ public:
 
     // The mouse is the level's look and trigger (relative mouse mode).
     [[nodiscard]] bool MouseCaptured() const;
+    // A device whose pointer is a finger (a phone): the touch controls show from the start,
+    // and the mouse is not captured until it moves.
+    void PreferTouch();
+    // The game went out of sight (a hidden browser tab): in a level, its pause button is
+    // pressed, its own handler pausing, as the player's finger would. Returns whether it was.
+    bool PauseForHiding();
 
     [[nodiscard]] const CanvasLayout& Layout() const { return layout_; }
     [[nodiscard]] UiInput& Input() { return input_; }

@@ -1,6 +1,7 @@
 #include "combat/enemies/EnemyBrain.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace combat {
 

@@ -50,7 +50,12 @@ Failure Describe(const std::exception_ptr& error) {
         return {e.what(), false};
     } catch (...) {
         // Not a std::exception: its type is all there is to say.
+#ifdef __EMSCRIPTEN__
+        // The browser build's exceptions (thrown through JavaScript) cannot tell their type.
+        const std::type_info* type = nullptr;
+#else
         const std::type_info* type = abi::__cxa_current_exception_type();
+#endif
         if (type == nullptr) return {"an unknown exception", false};
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),

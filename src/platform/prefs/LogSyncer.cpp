@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -32,7 +33,11 @@ LogSyncer::LogSyncer(const std::filesystem::path& log, const std::string& vfs, s
     thread_ = std::thread([this] { Run(); });
 }
 
+LogSyncer::LogSyncer(std::shared_ptr<LastingStorage> storage, std::chrono::milliseconds delay)
+    : delay_(std::max(delay, std::chrono::milliseconds::zero())), storage_(std::move(storage)) {}
+
 LogSyncer::~LogSyncer() {
+    if (storage_ != nullptr) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -57,6 +62,13 @@ void LogSyncer::Committed() {
 bool LogSyncer::SyncNow(std::string& reason) {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = committed_;
+    if (storage_ != nullptr) {
+        // A SyncNow tries again after a failure, as a thread's does.
+        stalled_ = false;
+        awaited_ = std::max(awaited_, target);
+        if (synced_ < target && !saving_) BeginSave();
+        return true;
+    }
     // A background sync under way may cover every commit asked for; it is waited for either way,
     // as one handle syncs at a time.
     done_.wait(lock, [this] { return !syncing_; });
@@ -74,6 +86,37 @@ bool LogSyncer::TakeFailure(std::string& reason) {
     reason = failure_;
     failed_.store(false, std::memory_order_release);
     return true;
+}
+
+bool LogSyncer::Settled() const {
+    return storage_ == nullptr || synced_ >= awaited_ || stalled_;
+}
+
+void LogSyncer::Poll() {
+    if (storage_ == nullptr) return;
+    if (saving_) {
+        std::string failure;
+        if (!storage_->SaveEnded(failure)) return;
+        saving_ = false;
+        if (failure.empty()) {
+            synced_ = std::max(synced_, savingTarget_);
+        } else {
+            covered_ = synced_;
+            stalled_ = true;
+            failure_ = failure;
+            failed_.store(true, std::memory_order_release);
+        }
+    }
+    if (stalled_ || committed_ <= covered_) return;
+    // What a SyncNow awaits goes at once; the rest once the first of it has waited delay_.
+    if (awaited_ > synced_ || Clock::now() >= firstUncovered_ + delay_) BeginSave();
+}
+
+void LogSyncer::BeginSave() {
+    savingTarget_ = committed_;
+    covered_ = committed_;
+    saving_ = true;
+    storage_->BeginSave();
 }
 
 void LogSyncer::Run() {

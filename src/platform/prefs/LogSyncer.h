@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/prefs/LastingStorage.h"
+
 struct sqlite3_file;
 
 namespace platform {
@@ -22,11 +24,17 @@ namespace platform {
 //
 // It syncs through a handle of its own on the log, opened through the same sqlite3 VFS as the
 // database, so it never touches the connection or SQLite's own handle from another thread.
+//
+// Where there are no threads (a browser), the same bookkeeping is driven from the frame loop
+// instead (Poll), and a sync is a save to a LastingStorage that ends later: the moments the game
+// waits for start one at once and the game holds its frame until Settled() (see SyncNow).
 class LogSyncer {
 public:
     // Opens the handle on the existing log and starts the thread. Throws PrefsError
     // (Unavailable) when the log cannot be opened.
     LogSyncer(const std::filesystem::path& log, const std::string& vfs, std::chrono::milliseconds delay);
+    // Driven from the frame loop: no thread, every sync a save to `storage`.
+    LogSyncer(std::shared_ptr<LastingStorage> storage, std::chrono::milliseconds delay);
     ~LogSyncer();
     LogSyncer(const LogSyncer&) = delete;
     LogSyncer& operator=(const LogSyncer&) = delete;
@@ -35,8 +43,17 @@ public:
     void Committed();
     // Frame thread: returns once every commit reported so far is on lasting storage (waiting for
     // a background sync under way, or syncing here). False, with SQLite's reason, when the sync
-    // failed; the commits stay unsynced.
+    // failed; the commits stay unsynced. Driven from the frame loop, it cannot wait: it starts a
+    // save of them (after the one under way, if any) and returns true; Settled() tells when the
+    // save has ended, and a failure is taken as a background one is (TakeFailure).
     [[nodiscard]] bool SyncNow(std::string& reason);
+    // Whether the commits a SyncNow asked for are on lasting storage, or their save failed.
+    // Always true with a thread, whose SyncNow waits.
+    [[nodiscard]] bool Settled() const;
+    // Driven from the frame loop: takes the end of the save under way, and starts the save of
+    // the commits not yet covered once the first of them has waited `delay` (at once for a
+    // SyncNow). Does nothing with a thread.
+    void Poll();
     // Frame thread: true once, with the reason, after a background sync failed. After any
     // failed sync the background stops syncing until a SyncNow succeeds: a failing disk is not
     // hammered, and its failures reach the frame thread once each.
@@ -50,6 +67,8 @@ private:
     void Run();
     // Syncs the log with mutex_ held by `lock` (released during the sync itself).
     int SyncLocked(std::unique_lock<std::mutex>& lock);
+    // Driven from the frame loop: starts the save of every commit reported so far.
+    void BeginSave();
 
     std::string logPath_;  // outlives the handle, as the VFS requires
     std::unique_ptr<unsigned char[]> fileMemory_;
@@ -69,6 +88,11 @@ private:
     std::string failure_;             // why the last background sync failed
     std::atomic<bool> failed_{false};  // ... and nobody has taken it yet
     std::thread thread_;
+    // Driven from the frame loop: where it saves, the save under way, what a SyncNow awaits.
+    std::shared_ptr<LastingStorage> storage_;
+    bool saving_ = false;
+    std::uint64_t savingTarget_ = 0;
+    std::uint64_t awaited_ = 0;
 };
 
 }  // namespace platform

@@ -39,6 +39,13 @@ public:
     // commit returns without waiting for the disk. A store without lasting storage has nothing
     // to wait for.
     virtual void RequireDurable() {}
+    // Where lasting storage answers later and nothing runs beside the game (a browser page),
+    // a durable commit cannot wait: it starts the save and returns, and the game holds its frame
+    // (neither steps nor shows it) while this is true. Always false where Commit() waits.
+    [[nodiscard]] virtual bool DurableSaveUnderWay() const { return false; }
+    // Called by the frame loop between frames: where the store's background work has no thread
+    // of its own, it is done here (starting a due save, taking the end of one under way).
+    virtual void Poll() {}
 
     // The stored value and its type, for the automation console and diagnostics; the game
     // itself only ever reads through a default. Stores that cannot tell report nothing.

@@ -616,7 +616,9 @@ void SqlitePrefsStore::OpenExisting() {
     // The log may have been made by this open: its name must survive a power cut before a sync
     // of its contents can count.
     SyncDirectory(FolderOf(path_));
-    syncer_ = std::make_unique<LogSyncer>(WalPath(path_), options_.vfs, options_.syncDelay);
+    syncer_ = options_.lasting != nullptr
+                  ? std::make_unique<LogSyncer>(options_.lasting, options_.syncDelay)
+                  : std::make_unique<LogSyncer>(WalPath(path_), options_.vfs, options_.syncDelay);
 }
 
 bool SqlitePrefsStore::Validate() {

@@ -64,6 +64,12 @@ public:
         // the commits of a burst into one sync and leaves the rest of the 100 ms a power cut may
         // cost to the sync itself.
         std::chrono::milliseconds syncDelay{30};
+        // Where commits become lasting when that is not the disk under the file and cannot be
+        // waited for (a browser page's IndexedDB, under a file system in memory); none: the log
+        // is synced to the disk on the store's own thread. With one, a durable commit returns at
+        // once and DurableSaveUnderWay() holds the game's frame until the save has ended, and the
+        // background syncs are started by Poll() from the frame loop.
+        std::shared_ptr<LastingStorage> lasting;
     };
 
     // Marks our database files (PRAGMA application_id): 'FPSG'.
@@ -106,6 +112,10 @@ public:
     [[nodiscard]] bool Commit() override;
     [[nodiscard]] bool HasPendingWrites() const override;
     void RequireDurable() override { durableWanted_ = true; }
+    [[nodiscard]] bool DurableSaveUnderWay() const override { return syncer_ != nullptr && !syncer_->Settled(); }
+    void Poll() override {
+        if (syncer_ != nullptr) syncer_->Poll();
+    }
     [[nodiscard]] std::size_t PendingWriteCount() const override { return pending_.size(); }
     [[nodiscard]] std::optional<std::variant<int, float>> Peek(std::string_view key) const override {
         return values_.Peek(key);

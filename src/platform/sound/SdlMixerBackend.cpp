@@ -47,11 +47,15 @@ Mix_Chunk* SdlMixerBackend::Chunk(const std::string& clip) {
     Mix_Chunk* chunk = nullptr;
     // Clip names come from designer data: never let one reach outside the sound folders.
     if (open_ && clip.find('/') == std::string::npos && clip.find("..") == std::string::npos) {
+        // A clip is a WAV file, or Ogg Vorbis where it ships compressed (a browser page).
         for (const auto& folder : folders_) {
-            const auto file = folder / (clip + ".wav");
-            std::error_code error;
-            if (!std::filesystem::is_regular_file(file, error)) continue;
-            chunk = Mix_LoadWAV(file.string().c_str());
+            for (const char* extension : {".wav", ".ogg"}) {
+                const auto file = folder / (clip + extension);
+                std::error_code error;
+                if (!std::filesystem::is_regular_file(file, error)) continue;
+                chunk = Mix_LoadWAV(file.string().c_str());
+                if (chunk != nullptr) break;
+            }
             if (chunk != nullptr) break;
         }
     }
