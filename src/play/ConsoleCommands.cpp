@@ -17,6 +17,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/engine/Format.h"
 #include "platform/kit/FpsRig.h"
+#include "platform/ui/CanvasBox.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
@@ -479,6 +480,13 @@ std::string Text(CommandCall& c) { return c.Lookup().Widget<platform::UiText>(c.
 
 std::string Active(CommandCall& c) { return Bool(c.Lookup().Node(c.Address()).ActiveInHierarchy()); }
 
+// Where a player would tap the object: its box on the 1280 x 720 canvas, as the front ends lay it out.
+std::string Rect(CommandCall& c) {
+    const platform::CanvasBox box = platform::CanvasBox::Of(c.Lookup().Node(c.Address()));
+    return fmt::format("{} {} {} {}", platform::FormatFloat(box.x), platform::FormatFloat(box.y),
+                       platform::FormatFloat(box.w), platform::FormatFloat(box.h));
+}
+
 std::string Fill(CommandCall& c) {
     return platform::FormatFloat(c.Lookup().Widget<platform::UiImage>(c.Address(), "image").FillAmount());
 }
@@ -612,6 +620,8 @@ constexpr ConsoleCommand kCommands[] = {
 
     {"text", "", Kind::Query, "text ADDR", "the text of the UiText", Text},
     {"active", "", Kind::Query, "active ADDR", "true or false: active in the hierarchy", Active},
+    {"rect", "", Kind::Query, "rect ADDR", "the object's rectangle on the 1280 x 720 canvas: X Y W H (top-left corner, size)",
+     Rect},
     {"fill", "", Kind::Query, "fill ADDR", "the image's fill amount", Fill},
     {"color", "", Kind::Query, "color ADDR", "the image's or text's colour: r g b a, 3 decimals", Color},
     {"sprite", "", Kind::Query, "sprite ADDR", "the image's sprite name", Sprite},

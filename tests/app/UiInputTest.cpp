@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "WindowHarness.h"
 #include "platform/content/ComponentRegistry.h"
 #include "play/ConsoleLookup.h"
+#include "play/ScriptConsole.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
@@ -220,6 +222,41 @@ TEST(UiInputTest, TheCanvasKeepsItsShapeInAWindowOfAnotherSize) {
     h.FrontEnd().SetOutputSize(1920, 1200);
     h.Click(340.0f * 1.5f, 60.0f + 360.0f * 1.5f);  // A's centre, in window pixels
     EXPECT_EQ(ui.clicks[0], 1);
+}
+
+// `rect` prints where the front end lays an object out, so a tap at the middle of what it
+// prints is a tap on that object, nested ones too.
+TEST(UiInputTest, TheRectQueryIsWhereTheFrontEndLaysTheObjectOut) {
+    Harness h;
+    UiScene ui(h);
+    platform::SceneNode& inner = ui.b->Node().AddChild("Inner");
+    UiScene::Place(inner, 10, 20, 40, 30);
+    inner.rect.anchor = {0.0f, 1.0f};  // B's bottom-left corner
+    struct Case {
+        const char* address;
+        const char* printed;
+        int button;  // which of A B C D a tap at the middle clicks, -1 none
+    };
+    const Case cases[] = {
+        {"/Canvas", "0 0 1280 720", 1},  // its middle is B's
+        {"/Canvas/A", "240 320 200 80", 0},
+        {"/Canvas/B", "540 320 200 80", 1},
+        {"/Canvas/B/Inner", "530 405 40 30", -1},
+        {"/Canvas/Slider", "440 140 400 40", -1},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        ScriptConsole console(*h.app, out);
+        console.Execute(std::string("rect ") + c.address, 1);
+        EXPECT_EQ(out.str(), std::string(c.printed) + "\n") << c.address;
+        float x = 0, y = 0, w = 0, hgt = 0;
+        std::istringstream(out.str()) >> x >> y >> w >> hgt;
+        const std::array<int, 4> before{ui.clicks[0], ui.clicks[1], ui.clicks[2], ui.clicks[3]};
+        Tap(h, x + w / 2, y + hgt / 2);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(ui.clicks[i] - before[static_cast<std::size_t>(i)], i == c.button ? 1 : 0) << c.address << " button " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ const std::map<std::string, Sample> kSamples = {
     {"ads click", {kBanner, "ads click"}},
     {"text", {"", "text /AdsManager/GDPR/Title"}},
     {"active", {"", "active /AdsManager/GDPR"}},
+    {"rect", {"", "rect /AdsManager/GDPR/AcceptButton"}},
     {"fill", {"", "fill /AdsManager/GDPR"}},
     {"color", {"", "color /AdsManager/GDPR"}},
     {"sprite", {"", "sprite /AdsManager/GDPR"}},

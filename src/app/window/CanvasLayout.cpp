@@ -22,16 +22,9 @@ platform::Vec2 CanvasLayout::ToCanvas(float screenX, float screenY) const {
     return {(screenX - offsetX_) / scale_, (screenY - offsetY_) / scale_};
 }
 
-Box CanvasLayout::Place(const platform::RectLayout& rect, const Box& parent) {
-    const float cx = parent.x + rect.anchor.x * parent.w + rect.position.x;
-    const float cy = parent.y + rect.anchor.y * parent.h + rect.position.y;
-    return {cx - rect.size.x / 2.0f, cy - rect.size.y / 2.0f, rect.size.x, rect.size.y};
-}
+Box CanvasLayout::Place(const platform::RectLayout& rect, const Box& parent) { return Box::Place(rect, parent); }
 
-Box CanvasLayout::BoxOf(const platform::SceneNode& node) {
-    const Box parent = node.Parent() != nullptr ? BoxOf(*node.Parent()) : Box{0.0f, 0.0f, kWidth, kHeight};
-    return node.hasRect ? Place(node.rect, parent) : parent;
-}
+Box CanvasLayout::BoxOf(const platform::SceneNode& node) { return Box::Of(node); }
 
 namespace {
 void VisitTree(const platform::SceneNode& node, const Box& parent,

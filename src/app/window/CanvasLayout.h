@@ -3,24 +3,15 @@
 #include <functional>
 
 #include "platform/engine/Math.h"
+#include "platform/ui/CanvasBox.h"
 
 namespace platform {
 class Engine;
 class SceneNode;
 }  // namespace platform
 
-// A rectangle in pixels: top-left corner and size.
-struct Box {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-
-    [[nodiscard]] bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-    [[nodiscard]] float CentreX() const { return x + w / 2.0f; }
-    [[nodiscard]] float CentreY() const { return y + h / 2.0f; }
-    friend bool operator==(const Box&, const Box&) = default;
-};
+// A rectangle in pixels or on the reference canvas: top-left corner and size.
+using Box = platform::CanvasBox;
 
 // Where the UI lies on the 1280 x 720 reference canvas, and how the canvas sits in a window
 // of another size (scaled to fit, centred, the rest left as bars).
