@@ -125,6 +125,11 @@ EMSCRIPTEN_KEEPALIVE int fpsgame_hidden() {
     }
 }
 
+// Pictures the game has shown: the browser test waits for one after a moment being saved.
+EMSCRIPTEN_KEEPALIVE double fpsgame_frames_shown() {
+    return page == nullptr ? 0.0 : static_cast<double>(page->window->FramesShown());
+}
+
 }  // extern "C"
 
 int main() {

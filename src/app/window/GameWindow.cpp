@@ -118,6 +118,7 @@ bool GameWindow::Frame() {
     }
     frontEnd_->Draw();
     SDL_GL_SwapWindow(window_.get());
+    ++shown_;
     return !app_.GetEngine().App().QuitRequested();
 }
 

@@ -35,6 +35,8 @@ public:
     bool Frame();
 
     [[nodiscard]] WindowFrontEnd& FrontEnd() { return *frontEnd_; }
+    // Pictures shown so far: one that follows a moment being saved shows it kept.
+    [[nodiscard]] std::uint64_t FramesShown() const { return shown_; }
     // Where the picture's pixels are not the window's drawable (a browser canvas, drawn at a
     // pixel ratio of the page's choosing): `sizer` takes the window's size in points, sizes the
     // picture and returns it in pixels. Asked now and at every change of the window's size.
@@ -61,6 +63,7 @@ private:
     int h_ = kHeight;
     double ticksPerSecond_ = 1.0;
     std::uint64_t last_ = 0;
+    std::uint64_t shown_ = 0;
     bool held_ = false;
     bool captured_ = false;
 };

@@ -33,6 +33,8 @@
       if (!window.Module || !Module.fpsgameRunning) throw new Error("the game has not started");
       return Module.ccall("fpsgame_run", "string", ["string"], [String(line)]);
     },
+    // Pictures the game has shown so far (none while it holds its frame for a save).
+    framesShown() { return window.Module && Module.fpsgameRunning ? Module._fpsgame_frames_shown() : 0; },
   };
 
   // Bytes of each file a start downloads, and what has come so far.
