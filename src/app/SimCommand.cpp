@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/engine/FromChars.h"
+#include "play/ContentDigest.h"
 #include "play/SimReport.h"
 #include "play/SimulatorOutput.h"
 
@@ -43,6 +44,17 @@ const CLI::Validator& WholeNumber() {
             return read.ec == std::errc() ? std::string() : "'" + text + "' is past the largest whole number taken";
         },
         "WHOLE");
+    return validator;
+}
+
+const CLI::Validator& LevelName() {
+    static const CLI::Validator validator(
+        [](std::string& text) {
+            const auto dash = text.find('-');
+            const bool form = dash != std::string::npos && AllDigits(text.substr(0, dash)) && AllDigits(text.substr(dash + 1));
+            return form ? std::string() : "'" + text + "' is not a level: write chapter-level, such as 3-9";
+        },
+        "C-L");
     return validator;
 }
 
@@ -87,31 +99,47 @@ CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& options) {
     command->add_option("--max-attempts", sim.campaign.maxAttempts, "tries at one level before a run gives up (5)")
         ->check(WholeNumber())
         ->check(CLI::Range(1, kMostAttempts));
-    command->add_option("--levels", sim.campaign.levels, "play only the campaign's first N levels (all)")
+    auto* levels = command->add_option("--levels", sim.campaign.levels, "play only the campaign's first N levels (all)")
+                       ->check(WholeNumber())
+                       ->check(CLI::Range(0, kMostLevels));
+    command->add_option("--level", options.level, "play level C-L alone (chapter C, level L), from a fresh profile each run")
+        ->check(LevelName())
+        ->excludes(levels);
+    command->add_option("--record-run", sim.recordRun, "record run N as run-N.jsonl in the report, for fpsgame replay")
         ->check(WholeNumber())
-        ->check(CLI::Range(0, kMostLevels));
-    command->add_option("--spike-step", sim.spikeStep, "a fall in win rate larger than this is a spike (0.25)")
-        ->check(FiniteNumber())
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(CLI::Range(1, kMostRuns));
+    command->callback([&options] {
+        const SimOptions& sim = options.sim;
+        if (sim.recordRun > sim.runs) {
+            throw CLI::ValidationError("--record-run", fmt::format("{} is past the last run ({})", sim.recordRun, sim.runs));
+        }
+    });
     return command;
 }
 
 int RunSim(SimCommandOptions options) {
     SimOptions& sim = options.sim;
     sim.campaign.contentDir = ContentDir(options.content);
-    sim.out = options.out;
     sim.progress = &std::cerr;
+    if (!options.level.empty()) {
+        const auto dash = options.level.find('-');
+        sim.campaign.onlyChapter = std::stoi(options.level.substr(0, dash));
+        sim.campaign.onlyLevel = std::stoi(options.level.substr(dash + 1));
+    }
     try {
         // Before any run: a report that cannot be written is said at once, not after the runs.
-        SimOutputFolder out(sim.out);
+        SimOutputFolder out(options.out);
+        sim.recordDir = out.Staging();
+        const SimMeta meta = SimMeta::Of(sim, ContentDigest(sim.campaign.contentDir));
         const SimResult result = Simulate(sim);
-        WriteTables(result, out);
-        const std::string problem = SimReport::Write(result, sim, out);
+        WriteTables(result, meta, out);
+        const std::string problem = SimReport::Write(result, meta, sim, out);
         out.Commit();
         std::cerr << fmt::format("{} runs in {:.2f} s on {} jobs: {:.2f} campaigns a second, {:.3f} CPU seconds a run; "
-                                 "{} spikes flagged; report: {}\n",
+                                 "{} spikes and {} slides flagged; report: {}\n",
                                  sim.runs, result.wallSeconds, result.jobs, sim.runs / result.wallSeconds,
-                                 result.cpuSecondsPerRun, result.spikes.size(), (out.Out() / "report.html").string());
+                                 result.cpuSecondsPerRun, result.spikes.size(), result.slides.size(),
+                                 (out.Out() / "report.html").string());
         if (!problem.empty()) std::cerr << "fpsgame: " << problem << '\n';
         return problem.empty() ? 0 : kProgressLostExit;
     } catch (const SimOutputFolder::Refused& refused) {

@@ -12,6 +12,7 @@ struct SimCommandOptions {
     SimOptions sim;
     std::string content;
     std::string out;
+    std::string level;  // --level C-L
 };
 
 // Adds `sim` and its options to the command line.
@@ -27,3 +28,5 @@ CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& options);
 // decimal digits (no sign, no 0x), and a finite decimal number (no nan, inf or hexadecimal).
 [[nodiscard]] const CLI::Validator& WholeNumber();
 [[nodiscard]] const CLI::Validator& FiniteNumber();
+// A level as chapter-level, each a whole number: "3-9".
+[[nodiscard]] const CLI::Validator& LevelName();

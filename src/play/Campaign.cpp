@@ -1,6 +1,7 @@
 #include "play/Campaign.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -9,14 +10,18 @@
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
 #include "combat/Combatants.h"
+#include "combat/enemies/EnemyNpc.h"
 #include "combat/player/FpsPlayer.h"
+#include "combat/player/PlayerController.h"
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "play/Bot.h"
 #include "play/GameApp.h"
+#include "play/Recorder.h"
 #include "play/ScriptConsole.h"
 #include "profile/StaticKey.h"
+#include "quests/GameQuests.h"
 
 namespace {
 
@@ -45,16 +50,28 @@ constexpr int kFramesPerSecond = 60;
 
 class Player {
 public:
-    Player(const CampaignOptions& options, int run)
+    Player(const CampaignOptions& options, int run, const std::filesystem::path& record)
         : options_(options), run_(run), app_(MakeGame(options, run)), console_(app_, out_),
           bot_(app_, console_, options.skill, RunSeed(options.seed, run, kBotStream)),
           menuRandom_(RunSeed(options.seed, run, kMenuStream)) {
+        // Made before the game starts, so the recording keeps the profile it starts from.
+        if (!record.empty()) recorder_ = std::make_unique<Recorder>(app_, record, "sim");
         app_.Start();
         Engine().SetStopOnProgrammerError(false);
     }
 
-    CampaignRun Campaign();
-    LevelAttempt One(int chapter, int level);
+    CampaignRun Play() {
+        if (options_.onlyChapter > 0) {
+            OneLevel(options_.onlyChapter, options_.onlyLevel);
+        } else {
+            Campaign();
+        }
+        if (recorder_) {
+            recorder_->Finish();
+            if (recorder_->Failure()) result_.recordingFailure = *recorder_->Failure();
+        }
+        return result_;
+    }
 
 private:
     static GameApp::Options MakeGame(const CampaignOptions& options, int run) {
@@ -114,11 +131,25 @@ private:
         return *held.Get();
     }
 
+    void Campaign();
+    void OneLevel(int chapter, int level);
+
     // The campaign's levels, its first `count` only when above 0.
     std::vector<CampaignLevel> Levels(int count = 0);
     LevelAttempt PlayOne(GameController& controller, const CampaignLevel& level, int campaignLevel, int attempt);
     void Note(const LevelAttempt& attempt);
     std::string GunInHand();
+
+    // The ledger: what changed in the balances since the last entry, booked to `source`.
+    struct Balances {
+        int cash = 0;
+        int medals = 0;
+        int healthPacks = 0;
+    };
+    [[nodiscard]] Balances Now() {
+        return {Prefs().GetInt(StaticKey::Cash, 0), Prefs().GetInt(StaticKey::Medal, 0), Prefs().GetInt(StaticKey::Health, 0)};
+    }
+    void Book(const char* source, const std::string& item);
 
     // The menu policy.
     void VisitMenu(int beforeLevel);
@@ -139,10 +170,11 @@ private:
     // The inventory screen showing the item's tab: buys item `item` of it, past the pop-up that
     // follows, back to the main screen; `bought` tells from the profile whether it went through.
     template <class Bought>
-    bool BuyShownItem(int item, Bought&& bought) {
+    bool BuyShownItem(int item, const std::string& title, Bought&& bought) {
         Give(fmt::format("click UpdateUI.inventoryContent/{0}/{0}", item));
         Give("click UpdateUI.gunBuyButton");
         const bool done = bought();
+        Book("purchase", title);
         Give(done ? "click /Menu/PopUpSuccessful/Panel/OkButton" : "click /Menu/PopUpFailed/Panel/OkButton");
         Give("click /Menu/InventoryScreen/TopBar/BackButton");
         return done;
@@ -151,12 +183,40 @@ private:
     const CampaignOptions& options_;
     int run_;
     GameApp app_;
+    std::unique_ptr<Recorder> recorder_;
     std::ostringstream out_;
     ScriptConsole console_;
     Bot bot_;
     platform::Random menuRandom_;
     CampaignRun result_;
+    Balances booked_;  // the balances as the ledger has them so far
+    const CampaignLevel* at_ = nullptr;  // the level played or next to play, for the ledger
+    int atIndex_ = 0;                    // its place in the campaign, from 1
+    int attempt_ = 0;                    // the attempt at it under way; 0 between attempts
 };
+
+void Player::Book(const char* source, const std::string& item) {
+    const Balances now = Now();
+    if (now.cash == booked_.cash && now.medals == booked_.medals && now.healthPacks == booked_.healthPacks) return;
+    LedgerEntry entry;
+    entry.run = run_;
+    entry.campaignLevel = atIndex_;
+    if (at_ != nullptr) {
+        entry.chapter = at_->chapter;
+        entry.level = at_->level;
+    }
+    entry.attempt = attempt_;
+    entry.source = source;
+    entry.item = item;
+    entry.cash = now.cash - booked_.cash;
+    entry.medals = now.medals - booked_.medals;
+    entry.healthPacks = now.healthPacks - booked_.healthPacks;
+    entry.cashAfter = now.cash;
+    entry.medalsAfter = now.medals;
+    entry.healthPacksAfter = now.healthPacks;
+    result_.ledger.push_back(std::move(entry));
+    booked_ = now;
+}
 
 std::vector<CampaignLevel> Player::Levels(int count) {
     const GameData* data = GameData::instance(Engine());
@@ -176,6 +236,7 @@ std::string Player::GunInHand() {
 
 LevelAttempt Player::PlayOne(GameController& controller, const CampaignLevel& level, int campaignLevel, int attempt) {
     platform::Ref<GameController> live(&controller);
+    attempt_ = attempt;
     bot_.BeginLevel();
     const double start = Engine().Clock().Time();
     const long long limit = std::llround((level.timeLimit + kLevelSlackSeconds) * kFramesPerSecond);
@@ -191,6 +252,11 @@ LevelAttempt Player::PlayOne(GameController& controller, const CampaignLevel& le
         return c == nullptr || (c->gameCompleteScreen && c->gameCompleteScreen->ActiveSelf()) ||
                (c->gameFailScreen && c->gameFailScreen->ActiveSelf());
     };
+    // Watched frame by frame: the hit points lost to each engine frame (not the heals the bot
+    // asks for between them), each hit and where it came from, the packs spent.
+    platform::Ref<combat::FpsPlayer> me(combat::Combatants::FindPlayerPart(Engine()));
+    if (me.Get() == nullptr) throw std::runtime_error(fmt::format("run {}: level {} has no player", run_, level.title));
+    std::uint64_t hitsSeen = me.Get()->HitsTaken();
     // A health video the bot asked for is watched to its end: the advert's own end, at once,
     // as the level stands still under it anyway. Frames held by an advert do not count toward
     // the level's limit.
@@ -198,23 +264,43 @@ LevelAttempt Player::PlayOne(GameController& controller, const CampaignLevel& le
     for (long long all = 0; frame < limit && all < limit * kHeldFramesAllowed && !ended(); ++all) {
         if (app_.Ads().Network().OverlayKind() == platform::ads::AdKind::Rewarded) Give("ads finish");
         bot_.Frame();
+        if (const int packs = Prefs().GetInt(StaticKey::Health, 0); packs < booked_.healthPacks) {
+            result.healthPacks += booked_.healthPacks - packs;
+            Book("health pack", level.title);
+        }
         if (!Engine().Clock().IsHeld()) ++frame;
+        const float before = me.Get() != nullptr ? me.Get()->hitPoints : 0.0f;
         Engine().Frame();
+        const combat::FpsPlayer* part = me.Get();
+        if (part == nullptr) continue;
+        if (part->hitPoints < before) result.damageTaken += before - part->hitPoints;
+        for (; hitsSeen < part->HitsTaken(); ++hitsSeen) {
+            if (part->LastHitHadSource()) result.hitFrom.push_back({part->LastDamageSource().x, part->LastDamageSource().z});
+        }
     }
     GameController* c = live.Get();
     if (c == nullptr || !ended()) throw std::runtime_error(fmt::format("run {}: level {} never ended", run_, level.title));
     result.won = c->gameCompleteScreen->ActiveSelf();
     result.seconds = Engine().Clock().Time() - start;
-    if (!result.won) {
-        const combat::FpsPlayer* me = combat::Combatants::FindPlayerPart(Engine());
-        result.reason = me != nullptr && me->IsDead() ? "killed" : "time";
+    if (const combat::FpsPlayer* part = me.Get()) {
+        result.hpLeft = part->hitPoints;
+        result.died = part->IsDead();
     }
+    if (result.died) {
+        const platform::Vec3 feet = combat::Combatants::Controller(Engine()).Feet();
+        result.death = {feet.x, feet.z};
+    }
+    if (!result.won) result.reason = result.died ? "killed" : "time";
+    for (const combat::EnemyNpc* enemy : combat::Combatants::LevelEnemies(Engine())) result.kills += enemy->alive ? 0 : 1;
+    result.hits = bot_.Hits();
     result.stars = result.won ? Prefs().GetInt(StaticKey::StoryLevelStarsKey(level.chapter - 1, level.level - 1), 0) : 0;
     result.rounds = bot_.Rounds();
     result.accuracy = bot_.Rounds() > 0 ? 100.0 * bot_.Hits() / bot_.Rounds() : 0.0;
     result.cash = Prefs().GetInt(StaticKey::Cash, 0);
     result.medals = Prefs().GetInt(StaticKey::Medal, 0);
     result.gun = GunInHand();
+    Book("level", level.title);
+    attempt_ = 0;
     return result;
 }
 
@@ -235,7 +321,12 @@ void Player::ClaimQuests() {
         const std::string claim = fmt::format("UpdateUI.questContent/{}/BG/{}", i, i);
         if (!Shown(claim)) continue;
         const auto* button = console_.Lookup().Node(claim).GetComponent<platform::UiButton>();
-        if (button != nullptr && button->interactable) Give("click " + claim);
+        if (button == nullptr || !button->interactable) continue;
+        Give("click " + claim);
+        const GameQuests* quests = GameQuests::instance(Engine());
+        Book("quest", quests != nullptr && i < quests->allQuestsInformation.size()
+                          ? quests->allQuestsInformation[i].questsDescription
+                          : fmt::format("quest {}", i + 1));
     }
     Give("click /Menu/MedalScreen/TopBar/BackButton");
 }
@@ -279,7 +370,7 @@ bool Player::BuyBestGun(int beforeLevel) {
     const std::string title = (*Guns())[static_cast<std::size_t>(best)].inventoryTitle;
     Give("click /Menu/MainScreen/InventoryButton");
     if (Prefs().GetInt(StaticKey::LastWeaponTypeSelected, 0) != kGunTab) Give(fmt::format("click UpdateUI.storeContent/{0}/{0}", kGunTab));
-    const bool bought = BuyShownItem(best, [&] { return Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, best), 0) != 0; });
+    const bool bought = BuyShownItem(best, title, [&] { return Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, best), 0) != 0; });
     if (bought) result_.purchases.push_back({run_, title, beforeLevel});
     return bought;
 }
@@ -294,15 +385,18 @@ bool Player::BuyHealthPacks() {
     const int before = Prefs().GetInt(StaticKey::Health, 0);
     Give("click /Menu/MainScreen/InventoryButton");
     Give(fmt::format("click UpdateUI.storeContent/{0}/{0}", kHealthTab));
-    return BuyShownItem(kHealthItem, [&] { return Prefs().GetInt(StaticKey::Health, 0) > before; });
+    return BuyShownItem(kHealthItem, packs.inventoryTitle, [&] { return Prefs().GetInt(StaticKey::Health, 0) > before; });
 }
 
 void Player::WatchVideo() {
     Give("click /Menu/MainScreen/FreeCashButton");
-    Give(menuRandom_.Chance(0.5) ? "click /Menu/StoreScreen/CashVideoButton" : "click /Menu/StoreScreen/MedalVideoButton");
+    const bool cash = menuRandom_.Chance(0.5);
+    Give(cash ? "click /Menu/StoreScreen/CashVideoButton" : "click /Menu/StoreScreen/MedalVideoButton");
     // Watched to its end: the advert's own end, at once (its frames would change nothing else).
     Engine().Frame();
     if (app_.Ads().Network().OverlayKind()) Give("ads finish");
+    Engine().Frame();
+    Book("video", cash ? "cash video" : "medal video");
     Give("click /Menu/StoreScreen/TopBar/BackButton");
 }
 
@@ -326,11 +420,15 @@ void Player::StartFromMenu(const CampaignLevel& level) {
 
 // --------------------------------------------------------------------------- the campaign
 
-CampaignRun Player::Campaign() {
+void Player::Campaign() {
     result_.run = run_;
     Give("click /AdsManager/GDPR/AcceptButton");
     WaitForScene("Menu");
     const std::vector<CampaignLevel> levels = Levels(options_.levels);
+    if (levels.empty()) return;
+    at_ = &levels.front();
+    atIndex_ = 1;
+    Book("start", "new profile");
 
     bool inMenu = true;
     int sinceMenu = 0;
@@ -338,6 +436,8 @@ CampaignRun Player::Campaign() {
     for (std::size_t i = 0; i < levels.size();) {
         const CampaignLevel& level = levels[i];
         const int campaignLevel = static_cast<int>(i) + 1;
+        at_ = &level;
+        atIndex_ = campaignLevel;
         int attempt = 0;
         bool won = false;
         while (!won && attempt < options_.maxAttempts) {
@@ -364,25 +464,40 @@ CampaignRun Player::Campaign() {
                 WaitForScene("Menu");
             }
         }
-        if (!won) return result_;
+        if (!won) return;
         ++i;
     }
+    at_ = nullptr;
     result_.finished = true;
-    return result_;
 }
 
-LevelAttempt Player::One(int chapter, int level) {
+void Player::OneLevel(int chapter, int level) {
+    result_.run = run_;
     const std::vector<CampaignLevel> levels = Levels();
     const auto it = std::find_if(levels.begin(), levels.end(),
                                  [&](const CampaignLevel& l) { return l.chapter == chapter && l.level == level; });
     if (it == levels.end()) throw std::runtime_error(fmt::format("the campaign has no level {}-{}", chapter, level));
+    at_ = &*it;
+    atIndex_ = static_cast<int>(it - levels.begin()) + 1;
+    Book("start", "new profile");
+    // As the platform would open the level: consent given, the level chosen, its scene loaded.
     Give("setpref AcceptPolicy int 1");
     Engine().Frame();
     Give(fmt::format("setpref LastStoryIndex int {}", chapter - 1));
     Give(fmt::format("setpref LevelToPlay int {}", level));
     Give("load " + it->scene);
-    GameController& controller = WaitForLevel(it->scene, {});
-    return PlayOne(controller, *it, static_cast<int>(it - levels.begin()) + 1, 1);
+    platform::Ref<GameController> previous;
+    for (int attempt = 1; attempt <= options_.maxAttempts; ++attempt) {
+        GameController& controller = WaitForLevel(it->scene, previous);
+        previous = &controller;
+        const LevelAttempt played = PlayOne(controller, *it, atIndex_, attempt);
+        Note(played);
+        if (played.won) {
+            result_.finished = true;
+            return;
+        }
+        if (attempt < options_.maxAttempts) Give("click /Canvas/FailScreen/RestartButton");
+    }
 }
 
 }  // namespace
@@ -410,8 +525,16 @@ std::uint64_t RunSeed(std::uint64_t seed, int run, std::uint64_t stream) {
     return z ^ (z >> 31);
 }
 
-CampaignRun PlayCampaign(const CampaignOptions& options, int run) { return Player(options, run).Campaign(); }
+CampaignRun PlayCampaign(const CampaignOptions& options, int run, const std::filesystem::path& record) {
+    return Player(options, run, record).Play();
+}
 
 LevelAttempt PlayLevel(const CampaignOptions& options, int chapter, int level, int run) {
-    return Player(options, run).One(chapter, level);
+    CampaignOptions one = options;
+    one.onlyChapter = chapter;
+    one.onlyLevel = level;
+    one.maxAttempts = 1;
+    CampaignRun played = PlayCampaign(one, run);
+    if (played.attempts.empty()) throw std::runtime_error(fmt::format("run {}: level {}-{} was not played", run, chapter, level));
+    return std::move(played.attempts.front());
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -18,28 +18,32 @@ constexpr int kCommandNotFound = 127;
 // The plots' size in pixels.
 constexpr int kPlotWidth = 960;
 constexpr int kPlotHeight = 400;
+// What a data file holds for a figure of no run: gnuplot leaves a gap there, never a 0.
+constexpr const char* kUnknown = "?";
 
-std::string Html(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '&': escaped += "&amp;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
-std::string Quoted(const std::string& text) {
+std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
 std::string LevelName(const LevelSummary& level) { return fmt::format("{}-{}", level.chapter, level.level); }
+
+std::string Value(bool known, double value, int decimals = 4) {
+    return known ? fmt::format("{:.{}f}", value, decimals) : kUnknown;
+}
+
+std::string Percent(double share) { return fmt::format("{:.0f}", 100.0 * share); }
+// "0.62 [0.55, 0.69]" for a rate of n trials, "—" for none.
+std::string RateCell(int successes, int trials) {
+    if (trials <= 0) return "&mdash;";
+    const simstats::Interval w = simstats::Wilson(successes, trials);
+    return fmt::format("{:.2f} <small>[{:.2f}, {:.2f}]</small>", static_cast<double>(successes) / trials, w.lo, w.hi);
+}
+std::string MeanCell(const simstats::Mean& m, int decimals) {
+    if (m.n <= 0) return "&mdash;";
+    return fmt::format("{:.{}f} <small>[{:.{}f}, {:.{}f}]</small>", m.mean, decimals, m.lo, decimals, m.hi, decimals);
+}
 
 // Seconds per chapter, summed over each run's attempts and averaged over the runs that played it.
 std::map<int, double> ChapterSeconds(const SimResult& result) {
@@ -57,154 +61,278 @@ std::map<int, double> ChapterSeconds(const SimResult& result) {
     return total;
 }
 
-void WriteData(const SimResult& result, const SimOutputFolder& out) {
-    std::string levels = "# index name win_rate mean_attempts stars_mean stars_min stars_max cash medals\n";
-    for (const LevelSummary& l : result.levels) {
-        levels += fmt::format("{} {} {:.4f} {:.3f} {:.3f} {} {} {:.1f} {:.2f}\n", l.campaignLevel, LevelName(l),
-                              l.WinRate(), l.MeanAttempts(), l.starsMean, l.starsMin, l.starsMax, l.meanCash,
-                              l.meanMedals);
+void WriteData(const SimResult& result, const SimMeta& meta, const SimOutputFolder& out) {
+    std::string levels = meta.Line() +
+                         "\n# x name reached_share first_try lo hi win_rate lo hi mean_attempts cash medals "
+                         "stars_1 stars_2 stars_3 reached\n";
+    for (std::size_t i = 0; i < result.levels.size(); ++i) {
+        const LevelSummary& l = result.levels[i];
+        const simstats::Interval first = l.FirstTryInterval();
+        const simstats::Interval rate = l.WinRateInterval();
+        const bool reached = l.Reached();
+        const bool won = l.wins > 0;
+        const double wins = std::max(l.wins, 1);
+        levels += fmt::format("{} {} {:.4f} {} {} {} {} {} {} {} {} {} {} {} {} {}\n", i + 1, LevelName(l),
+                              l.runs > 0 ? static_cast<double>(l.reached) / l.runs : 0.0,
+                              Value(reached, l.FirstTryWinRate()), Value(reached, first.lo), Value(reached, first.hi),
+                              Value(reached, l.WinRate()), Value(reached, rate.lo), Value(reached, rate.hi),
+                              Value(reached, l.MeanAttempts(), 3), Value(reached, l.meanCash, 1),
+                              Value(reached, l.meanMedals, 2), Value(won, l.starCounts[1] / wins),
+                              Value(won, l.starCounts[2] / wins), Value(won, l.starCounts[3] / wins), l.reached);
     }
     out.Write("levels.dat", levels);
-    std::string guns = "# index name, then the share of runs owning each gun when the level started\n";
+    std::string guns = meta.Line() + "\n# x name, then the share of runs owning each gun when the level started\n";
     const double runs = static_cast<double>(std::max<std::size_t>(result.runs.size(), 1));
-    for (const LevelSummary& l : result.levels) {
-        guns += fmt::format("{} {}", l.campaignLevel, LevelName(l));
-        for (const GunSummary& gun : result.guns) {
-            const auto i = static_cast<std::size_t>(l.campaignLevel - 1);
-            guns += fmt::format(" {:.4f}", i < gun.ownedBy.size() ? gun.ownedBy[i] / runs : 0.0);
-        }
+    for (std::size_t i = 0; i < result.levels.size(); ++i) {
+        guns += fmt::format("{} {}", i + 1, LevelName(result.levels[i]));
+        for (const GunSummary& gun : result.guns) guns += fmt::format(" {:.4f}", i < gun.ownedBy.size() ? gun.ownedBy[i] / runs : 0.0);
         guns += '\n';
     }
     out.Write("guns.dat", guns);
-    std::string chapters = "# chapter minutes\n";
-    for (const auto& [chapter, seconds] : ChapterSeconds(result)) {
-        chapters += fmt::format("{} {:.3f}\n", chapter, seconds / 60.0);
-    }
+    std::string chapters = meta.Line() + "\n# chapter minutes\n";
+    for (const auto& [chapter, seconds] : ChapterSeconds(result)) chapters += fmt::format("{} {:.3f}\n", chapter, seconds / 60.0);
     out.Write("chapters.dat", chapters);
 }
 
-void WriteScript(const SimResult& result, const SimOutputFolder& out) {
-    std::ostringstream gp;
-    gp << fmt::format("set terminal pngcairo size {},{} font 'DejaVu Sans,10'\n", kPlotWidth, kPlotHeight);
-    gp << "set grid ytics\nset key outside top center horizontal\nset style fill solid 0.7 border -1\n";
-    gp << "set xtics rotate by -60 font ',8'\nset boxwidth 0.7\n";
-    // The flagged spikes, marked over their bars.
-    for (const int index : result.spikes) {
-        const LevelSummary& level = result.levels[static_cast<std::size_t>(index)];
-        gp << fmt::format("set label 'spike' at {},{:.3f} center textcolor rgb '#b00000' font ',9'\n", level.campaignLevel,
-                          level.WinRate() + 0.04);
+std::string Script(const SimResult& result, const SimMeta& meta) {
+    std::string gp = SimReport::PlotHead(meta);
+    gp += "set xtics rotate by -60 font ',8'\nset boxwidth 0.7\n";
+    // The flags, over their levels.
+    for (std::size_t i = 0; i < result.levels.size(); ++i) {
+        const LevelSummary& l = result.levels[i];
+        if (!l.spike && !l.slide) continue;
+        gp += fmt::format("set label {} '{}' at {},1.02 center textcolor rgb '#b00000' font ',8'\n", 10 + i,
+                          l.spike ? "spike" : "slide", i + 1);
     }
-    gp << "set output 'winrate.png'\nset title 'Win rate and attempts per level'\n"
-          "set ylabel 'win rate (wins per attempt)'\nset yrange [0:1.05]\nset y2label 'attempts per run'\n"
-          "set y2range [0:*]\nset y2tics\n"
-          "plot 'levels.dat' using 1:3:xtic(2) with boxes lc rgb '#4a90d9' title 'win rate', "
-          "'' using 1:4 axes x1y2 with linespoints lw 2 pt 7 lc rgb '#d9534f' title 'mean attempts'\n";
-    gp << "unset y2tics\nunset y2label\nset y2range [*:*]\nunset label\n";
-    gp << "set output 'stars.png'\nset title 'Stars per level (of the wins: mean, lowest to highest)'\n"
-          "set ylabel 'stars'\nset yrange [0:3.5]\n"
-          "plot 'levels.dat' using 1:5:6:7:xtic(2) with yerrorbars pt 7 lc rgb '#f0ad4e' title 'stars'\n";
-    gp << "set output 'economy.png'\nset title 'Cash and medals over the campaign (after each level, mean of the runs)'\n"
+    gp += "set output 'winrate.png'\nset title 'Win rate per level, with 95 % intervals (no bar: no run reached it)'\n"
+          "set ylabel 'win rate'\nset yrange [0:1.08]\nset y2label 'attempts per run'\nset y2range [0:*]\nset y2tics\n"
+          "plot 'levels.dat' using 1:4:xtic(2) with boxes lc rgb '#4a90d9' title 'first-try win rate', "
+          "'' using 1:4:5:6 with yerrorbars lc rgb '#1f4e79' pt 0 notitle, "
+          "'' using 1:7:8:9 with yerrorlines lw 1.5 pt 7 ps 0.6 lc rgb '#f0ad4e' title 'wins per attempt', "
+          "'' using 1:10 axes x1y2 with linespoints lw 1.5 pt 5 ps 0.5 lc rgb '#d9534f' title 'attempts per run'\n";
+    gp += "unset y2tics\nunset y2label\nset y2range [*:*]\n";
+    for (std::size_t i = 0; i < result.levels.size(); ++i) gp += fmt::format("unset label {}\n", 10 + i);
+    gp += "set output 'funnel.png'\nset title 'Runs reaching each level (share of all runs; the count above)'\n"
+          "set ylabel 'share of runs'\nset yrange [0:1.12]\n"
+          "plot 'levels.dat' using 1:3:xtic(2) with boxes lc rgb '#5cb85c' title 'reached', "
+          "'' using 1:($3+0.03):(sprintf('%d',$16)) with labels font ',7' notitle\n";
+    gp += "set output 'stars.png'\nset title 'Stars per level (share of the wins)'\nset ylabel 'share of wins'\n"
+          "set yrange [0:1.05]\n"
+          "plot 'levels.dat' using 1:($13+$14+$15):xtic(2) with boxes lc rgb '#d9534f' title '1 star', "
+          "'' using 1:($14+$15) with boxes lc rgb '#f0ad4e' title '2 stars', "
+          "'' using 1:15 with boxes lc rgb '#5cb85c' title '3 stars'\n";
+    gp += "set output 'economy.png'\nset title 'Cash and medals over the campaign (after each level, mean of the runs)'\n"
           "set ylabel 'cash'\nset yrange [0:*]\nset y2label 'medals'\nset y2range [0:*]\nset y2tics\n"
-          "plot 'levels.dat' using 1:8:xtic(2) with linespoints lw 2 pt 7 lc rgb '#5cb85c' title 'cash', "
-          "'' using 1:9 axes x1y2 with linespoints lw 2 pt 5 lc rgb '#9b59b6' title 'medals'\n";
-    gp << "unset y2tics\nunset y2label\n";
-    gp << "set output 'guns.png'\nset title 'When each gun was bought (share of runs owning it as the level starts)'\n"
+          "plot 'levels.dat' using 1:11:xtic(2) with linespoints lw 2 pt 7 lc rgb '#5cb85c' title 'cash', "
+          "'' using 1:12 axes x1y2 with linespoints lw 2 pt 5 lc rgb '#9b59b6' title 'medals'\n";
+    gp += "unset y2tics\nunset y2label\n";
+    gp += "set output 'guns.png'\nset title 'When each gun was bought (share of runs owning it as the level starts)'\n"
           "set ylabel 'share of runs'\nset yrange [0:1.05]\nplot ";
     for (std::size_t g = 0; g < result.guns.size(); ++g) {
-        if (g > 0) gp << ", ";
-        gp << fmt::format("'guns.dat' using 1:{}{} with steps lw 2 title {}", g + 3, g == 0 ? ":xtic(2)" : "",
-                          Quoted(result.guns[g].title));
+        if (g > 0) gp += ", ";
+        gp += fmt::format("'guns.dat' using 1:{}{} with steps lw 2 title {}", g + 3, g == 0 ? ":xtic(2)" : "",
+                          SimReport::GnuplotText(result.guns[g].title));
     }
-    if (result.guns.empty()) gp << "0 title 'no guns in the store'";
-    gp << "\n";
-    gp << "set output 'chapters.png'\nset title 'Time per chapter (game minutes per run, all attempts)'\n"
+    if (result.guns.empty()) gp += "0 title 'no guns in the store'";
+    gp += "\n";
+    gp += "set output 'chapters.png'\nset title 'Time per chapter (game minutes per run, all attempts)'\n"
           "set ylabel 'minutes'\nset yrange [0:*]\nset xtics norotate font ',10'\n"
           "plot 'chapters.dat' using 1:2:xtic(sprintf('chapter %d', $1)) with boxes lc rgb '#4a90d9' title 'minutes'\n";
-    out.Write("report.gp", gp.str());
+    return gp;
 }
 
-void WritePage(const SimResult& result, const SimOptions& options, const SimOutputFolder& out,
-               const std::string& plotProblem) {
-    std::ostringstream page;
-    const int runs = static_cast<int>(result.runs.size());
-    int finished = 0;
-    for (const CampaignRun& run : result.runs) finished += run.finished ? 1 : 0;
-    page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>fpsgame campaign simulation</title>\n"
-            "<style>body{font-family:sans-serif;max-width:1000px;margin:2em auto;color:#222}"
-            "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}"
-            ".spike{background:#fbdada}.flag{color:#b00;font-weight:bold}img{max-width:100%}</style></head><body>\n";
-    page << fmt::format("<h1>Campaign simulation</h1>\n<p>{} runs of the bot at skill {} (seed {}, at most {} attempts "
-                        "a level{}): {} finished the campaign.</p>\n",
-                        runs, options.campaign.skill, options.campaign.seed, options.campaign.maxAttempts,
-                        options.campaign.levels > 0 ? fmt::format(", the first {} levels", options.campaign.levels) : "",
-                        finished);
-    page << "<h2>Flags</h2>\n<ul>\n";
-    if (result.spikes.empty()) {
-        page << fmt::format("<li>No difficulty spike: no level's win rate falls by more than {:.2f} from the level "
-                            "before.</li>\n", options.spikeStep);
-    }
+std::string Flags(const SimResult& result) {
+    std::string page = "<h2>Flags</h2>\n<ul>\n";
+    bool any = false;
     for (const int index : result.spikes) {
         const LevelSummary& before = result.levels[static_cast<std::size_t>(index - 1)];
         const LevelSummary& level = result.levels[static_cast<std::size_t>(index)];
-        page << fmt::format("<li class=\"flag\">Difficulty spike at level {} \"{}\": win rate {:.2f}, down from {:.2f} "
-                            "at level {} (step {:.2f}).</li>\n",
-                            LevelName(level), Html(level.title), level.WinRate(), before.WinRate(), LevelName(before),
-                            options.spikeStep);
+        page += fmt::format("<li class=\"flag\">Difficulty spike at level {} \"{}\": first-try win rate {}, down from {} "
+                            "at level {} for the same runs (p = {:.4f}).</li>\n",
+                            LevelName(level), SimReport::Html(level.title), RateCell(level.firstTryWins, level.reached),
+                            RateCell(before.firstTryWins, before.reached), LevelName(before), level.dropP);
+        any = true;
+    }
+    for (const SimSlide& slide : result.slides) {
+        const LevelSummary& first = result.levels[static_cast<std::size_t>(slide.first)];
+        const LevelSummary& last = result.levels[static_cast<std::size_t>(slide.last)];
+        std::string rates;
+        for (int i = slide.first; i <= slide.last; ++i) {
+            if (!rates.empty()) rates += ", ";
+            rates += fmt::format("{:.2f}", result.levels[static_cast<std::size_t>(i)].FirstTryWinRate());
+        }
+        page += fmt::format("<li class=\"flag\">Difficulty slide from level {} to {}: the first-try win rate falls at "
+                            "every level ({}; p = {:.4f} for the trend).</li>\n",
+                            LevelName(first), LevelName(last), rates, slide.p);
+        any = true;
+    }
+    if (!any) {
+        page += "<li>No spike or slide: no level's first-try win rate falls significantly from the level before, and "
+                "none falls steadily over several levels.</li>\n";
+    }
+    for (const LevelSummary& level : result.levels) {
+        if (level.Reached()) continue;
+        page += fmt::format("<li class=\"flag\">No run reached level {} \"{}\" (and none after it).</li>\n",
+                            LevelName(level), SimReport::Html(level.title));
+        break;
     }
     bool unaffordable = false;
     for (const GunSummary& gun : result.guns) {
         if (gun.affordable > 0) continue;
         unaffordable = true;
-        page << fmt::format("<li class=\"flag\">No run could afford the {} ({} {}).</li>\n", Html(gun.title), gun.price,
-                            gun.currency);
+        page += fmt::format("<li class=\"flag\">No run could afford the {} ({} {}).</li>\n", SimReport::Html(gun.title),
+                            gun.price, gun.currency);
     }
-    if (!unaffordable) page << "<li>Every gun was within some run's reach.</li>\n";
-    page << "</ul>\n";
-    if (!plotProblem.empty()) page << "<p class=\"flag\">The plots are missing: " << Html(plotProblem) << "</p>\n";
-    const char* captions[] = {"Win rate and attempts per level", "Stars per level", "Cash and medals over the campaign",
-                              "When each gun was bought", "Time per chapter"};
+    if (!unaffordable) page += "<li>Every gun was within some run's reach.</li>\n";
+    return page + "</ul>\n";
+}
+
+std::string StarsTable(const SimResult& result) {
+    const StarShares& s = result.stars;
+    std::string page = "<h2>Stars at this skill</h2>\n<table><tr><th>wins</th><th>1 star</th><th>2 stars</th>"
+                       "<th>3 stars</th></tr>\n";
+    page += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n</table>\n", s.wins,
+                        RateCell(s.counts[1], s.wins), RateCell(s.counts[2], s.wins), RateCell(s.counts[3], s.wins));
+    return page;
+}
+
+std::string LevelsTable(const SimResult& result) {
+    std::string page =
+        "<h2>Levels</h2>\n<p>Rates with their 95 % intervals (Wilson), means with theirs (Student's t); each with its "
+        "count: first-try over the runs that reached the level, per attempt over its attempts, stars and time to win "
+        "over its wins. A level no run reached shows no figure.</p>\n"
+        "<table><tr><th>level</th><th>title</th><th>reached</th><th>first try</th><th>attempts</th>"
+        "<th>win rate</th><th>attempts to win</th><th>seconds to win<br><small>median (10th&ndash;90th)</small></th>"
+        "<th>stars</th><th>3 stars</th><th>lost: killed / time</th><th>drop p</th></tr>\n";
+    for (const LevelSummary& l : result.levels) {
+        const bool flagged = l.spike || l.slide;
+        const std::string toWin = l.wins > 0 ? fmt::format("{:.0f} <small>({:.0f}&ndash;{:.0f})</small>", l.winSeconds[1],
+                                                           l.winSeconds[0], l.winSeconds[2])
+                                             : "&mdash;";
+        page += fmt::format(
+            "<tr{}><td>{}</td><td style=\"text-align:left\">{}</td><td>{} <small>({}%)</small></td><td>{}</td><td>{}</td>"
+            "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{} / {}</td><td>{}</td></tr>\n",
+            flagged ? " class=\"spike\"" : "", LevelName(l), SimReport::Html(l.title), l.reached,
+            l.runs > 0 ? Percent(static_cast<double>(l.reached) / l.runs) : "0", RateCell(l.firstTryWins, l.reached),
+            l.attempts, RateCell(l.wins, l.attempts), MeanCell(l.attemptsToWin, 2), toWin, MeanCell(l.stars, 2),
+            RateCell(l.starCounts[3], l.wins), l.killed, l.timedOut,
+            &l != &result.levels.front() && l.Reached() ? fmt::format("{:.3f}", l.dropP) : "&mdash;");
+    }
+    return page + "</table>\n";
+}
+
+std::string Page(const SimResult& result, const SimMeta& meta, const SimOptions& options, const std::string& plotProblem) {
+    const int runs = static_cast<int>(result.runs.size());
+    std::string page = SimReport::PageHead(meta, "fpsgame campaign simulation");
+    const CampaignOptions& c = options.campaign;
+    const std::string what = c.onlyChapter > 0 ? fmt::format("level {}-{} alone", c.onlyChapter, c.onlyLevel)
+                             : c.levels > 0    ? fmt::format("the campaign's first {} levels", c.levels)
+                                               : std::string("the campaign");
+    page += fmt::format("<h1>Campaign simulation</h1>\n<p>{} runs of the bot at skill {} (seed {}) through {}, at most "
+                        "{} attempts a level: {} finished ({}).</p>\n",
+                        runs, c.skill, c.seed, what, c.maxAttempts, result.finished, RateCell(result.finished, runs));
+    page += Flags(result);
+    if (!plotProblem.empty()) page += "<p class=\"flag\">The plots are missing: " + SimReport::Html(plotProblem) + "</p>\n";
+    const char* captions[] = {"Win rate per level", "Runs reaching each level", "Stars per level",
+                              "Cash and medals over the campaign", "When each gun was bought", "Time per chapter"};
     for (std::size_t i = 0; i < std::size(SimReport::kPlots); ++i) {
-        page << fmt::format("<h2>{}</h2>\n<img src=\"{}\" alt=\"{}\">\n", captions[i], SimReport::kPlots[i], captions[i]);
+        page += fmt::format("<h2>{}</h2>\n<img src=\"{}\" alt=\"{}\">\n", captions[i], SimReport::kPlots[i], captions[i]);
     }
-    page << "<h2>Levels</h2>\n<table><tr><th>level</th><th>title</th><th>runs</th><th>attempts</th><th>win rate</th>"
-            "<th>attempts a run</th><th>seconds</th><th>stars</th></tr>\n";
-    for (std::size_t i = 0; i < result.levels.size(); ++i) {
-        const LevelSummary& l = result.levels[i];
-        const bool spike = std::find(result.spikes.begin(), result.spikes.end(), static_cast<int>(i)) != result.spikes.end();
-        page << fmt::format("<tr{}><td>{}</td><td style=\"text-align:left\">{}</td><td>{}</td><td>{}</td><td>{:.2f}</td>"
-                            "<td>{:.2f}</td><td>{:.1f}</td><td>{:.2f} ({}&ndash;{})</td></tr>\n",
-                            spike ? " class=\"spike\"" : "", LevelName(l), Html(l.title), l.runs, l.attempts,
-                            l.WinRate(), l.MeanAttempts(), l.MeanSeconds(), l.starsMean, l.starsMin, l.starsMax);
-    }
-    page << "</table>\n<h2>Guns</h2>\n<table><tr><th>gun</th><th>price</th><th>runs that bought it</th>"
+    page += StarsTable(result);
+    page += LevelsTable(result);
+    page += "<h2>Guns</h2>\n<table><tr><th>gun</th><th>price</th><th>runs that bought it</th>"
             "<th>runs that could afford it</th></tr>\n";
     for (const GunSummary& gun : result.guns) {
-        page << fmt::format("<tr><td style=\"text-align:left\">{}</td><td>{} {}</td><td>{}</td><td>{}</td></tr>\n",
-                            Html(gun.title), gun.price, gun.currency, gun.bought, gun.affordable);
+        page += fmt::format("<tr><td style=\"text-align:left\">{}</td><td>{} {}</td><td>{}</td><td>{}</td></tr>\n",
+                            SimReport::Html(gun.title), gun.price, gun.currency, gun.bought, gun.affordable);
     }
-    page << fmt::format("</table>\n<p>Played in {:.1f} s on {} threads, {:.3f} CPU seconds a run. The tables: "
-                        "<a href=\"runs.csv\">runs.csv</a>, <a href=\"summary.csv\">summary.csv</a>, "
-                        "<a href=\"purchases.csv\">purchases.csv</a>.</p>\n</body></html>\n",
+    page += fmt::format("</table>\n<p>The tables: <a href=\"runs.csv\">runs.csv</a>, <a href=\"summary.csv\">summary.csv"
+                        "</a>, <a href=\"ledger.csv\">ledger.csv</a>, <a href=\"purchases.csv\">purchases.csv</a>, "
+                        "<a href=\"hits.csv\">hits.csv</a>.</p>\n<p class=\"aside\">Played in {:.1f} s on {} threads, "
+                        "{:.3f} CPU seconds a run.</p>\n</body></html>\n",
                         result.wallSeconds, result.jobs, result.cpuSecondsPerRun);
-    out.Write("report.html", page.str());
+    return page;
 }
 
 }  // namespace
 
-std::string SimReport::Write(const SimResult& result, const SimOptions& options, const SimOutputFolder& out) {
-    WriteData(result, out);
-    WriteScript(result, out);
-    std::string problem;
-    const std::string command = "cd " + Quoted(out.Staging().string()) + " && gnuplot report.gp > gnuplot.log 2>&1";
+std::string SimReport::Html(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '&': escaped += "&amp;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string SimReport::GnuplotText(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string SimReport::PageHead(const SimMeta& meta, const std::string& title) {
+    std::string head = "<!DOCTYPE html>\n<!-- " + meta.Line().substr(2) + " -->\n";
+    head += "<html><head><meta charset=\"utf-8\"><title>" + Html(title) + "</title>\n"
+            "<style>body{font-family:sans-serif;max-width:1100px;margin:2em auto;color:#222}"
+            "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}"
+            "small{color:#777}.spike{background:#fbdada}.flag{color:#b00;font-weight:bold}img{max-width:100%}"
+            ".meta td{text-align:left}.aside{color:#777}</style></head><body>\n";
+    head += "<table class=\"meta\">";
+    for (const auto& [key, value] : meta.fields) head += "<tr><th>" + Html(key) + "</th><td>" + Html(value) + "</td></tr>";
+    head += fmt::format("<tr><th>format</th><td>{}</td></tr></table>\n", SimMeta::kFormat);
+    return head;
+}
+
+std::string SimReport::PlotHead(const SimMeta& meta) {
+    return fmt::format("set terminal pngcairo size {},{} font 'DejaVu Sans,10'\n", kPlotWidth, kPlotHeight) +
+           "set datafile missing '?'\nset grid ytics\nset key outside top center horizontal\n"
+           "set style fill solid 0.7 border -1\n"
+           "set label 1 " + GnuplotText(meta.Caption()) +
+           " at screen 0.005,0.015 left noenhanced font ',7' textcolor rgb '#888888'\n";
+}
+
+std::string SimReport::Draw(const SimOutputFolder& out, const std::string& script, const std::vector<std::string>& plots) {
+    out.Write("report.gp", script);
+    const std::string command = "cd " + ShellQuoted(out.Staging().string()) + " && gnuplot report.gp > gnuplot.log 2>&1";
     const int status = std::system(command.c_str());
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == kCommandNotFound) {
-        problem = "gnuplot could not be run (is it installed? see " + (out.Out() / "gnuplot.log").string() + ")";
-    } else {
-        // Each picture whole, whatever gnuplot said: it may report nothing of one it could not
-        // write to the end (a full disk).
-        for (const char* plot : kPlots) out.CheckWritten(plot, true);
-        if (WEXITSTATUS(status) != 0) problem = "gnuplot reported a problem: see " + (out.Out() / "gnuplot.log").string();
+        return "gnuplot could not be run (is it installed? see " + (out.Out() / "gnuplot.log").string() + ")";
     }
-    WritePage(result, options, out, problem);
+    // Each picture whole, whatever gnuplot said: it may report nothing of one it could not write
+    // to the end (a full disk). A picture missing, or gnuplot failing, leaves the report out of
+    // place (the old one stays), with gnuplot's last word.
+    bool missing = false;
+    for (const std::string& plot : plots) {
+        if (fs::exists(out.Staging() / plot)) {
+            out.CheckWritten(plot, true);
+        } else {
+            missing = true;
+        }
+    }
+    if (WEXITSTATUS(status) != 0 || missing) {
+        std::ifstream log(out.Staging() / "gnuplot.log");
+        std::string line;
+        std::string last;
+        while (std::getline(log, line)) {
+            if (line.find_first_not_of(" \t^") != std::string::npos) last = line;
+        }
+        throw SimOutputFolder::WriteFailed(fmt::format("{}: gnuplot did not draw every plot: {}", out.Out().string(),
+                                                       last.empty() ? "it said nothing" : last));
+    }
+    return "";
+}
+
+std::string SimReport::Write(const SimResult& result, const SimMeta& meta, const SimOptions& options,
+                             const SimOutputFolder& out) {
+    WriteData(result, meta, out);
+    const std::string problem =
+        Draw(out, Script(result, meta), std::vector<std::string>(std::begin(kPlots), std::end(kPlots)));
+    out.Write("report.html", Page(result, meta, options, problem));
     return problem;
 }
