@@ -9,14 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+#include "Median.h"
 
-inline double Median(std::vector<double> samples) {
-    if (samples.empty()) return 0.0;
-    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-    std::nth_element(samples.begin(), middle, samples.end());
-    return *middle;
-}
+namespace bench {
 
 // Nanoseconds per call of `call`, over one batch of `calls`.
 template <class Call>

@@ -15,7 +15,8 @@ const kTypes = {
   ".data": "application/octet-stream", ".svg": "image/svg+xml", ".png": "image/png",
 };
 
-export function serve(site, port = 8080, host = "127.0.0.1") {
+// `isolated`: the page is served cross-origin isolated, where its clock ticks finest (a bench).
+export function serve(site, port = 8080, host = "127.0.0.1", { isolated = false } = {}) {
   const root = normalize(site);
   const compressed = new Map();  // path -> { mtimeMs, body }
   let bytesSent = 0;
@@ -28,6 +29,10 @@ export function serve(site, port = 8080, host = "127.0.0.1") {
       const type = kTypes[extname(file)] || "application/octet-stream";
       let body;
       const headers = { "Content-Type": type, "Cache-Control": "no-cache", "Vary": "Accept-Encoding" };
+      if (isolated) {
+        headers["Cross-Origin-Opener-Policy"] = "same-origin";
+        headers["Cross-Origin-Embedder-Policy"] = "require-corp";
+      }
       if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
         let kept = compressed.get(file);
         if (!kept || kept.mtimeMs !== info.mtimeMs) {
