@@ -280,3 +280,38 @@ test("a hidden tab pauses the level through the pause button's handler", async (
   assert.match(await run(page, "ads"), /interstitial=showing/);
   assert.deepEqual(problems, []);
 });
+
+test("an ordinary write reaches the browser's storage within a second, with no moment to wait for", async () => {
+  await page.reload();
+  await page.waitForFunction(() => window.fpsgame && window.Module && Module.fpsgameRunning, { timeout: 90000 });
+  await run(page, "setpref OrdinaryWrite int 7");
+  await sleep(1000);
+  await page.close({ runBeforeUnload: false });
+  page = await openPage();
+  assert.equal(await run(page, "pref OrdinaryWrite"), "int 7");
+});
+
+test("after its first visit the game starts with no server at all", async () => {
+  server.close();
+  server.closeAllConnections();
+  await page.reload();
+  await page.waitForFunction(() => window.fpsgame && window.Module && Module.fpsgameRunning, { timeout: 90000 });
+  await until(page, "scene", "Menu", 30);
+  assert.equal(await run(page, "pref ItemBuyStatus01"), "int 1");
+});
+
+test("a damaged stored profile is reported and kept, never replaced by a fresh one", async () => {
+  await page.evaluate(() => new Promise((done) => {
+    if (Module.pauseMainLoop) Module.pauseMainLoop();  // the game writes nothing more over it
+    Module.FS.writeFile("/profile/profile.db", "this is not a profile, but what a full disk left");
+    Module.FS.syncfs(false, done);
+  }));
+  for (const visit of [1, 2]) {
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById("message").textContent.includes("damaged"), { timeout: 90000 });
+    const message = await page.evaluate(() => document.getElementById("message").textContent);
+    assert.match(message, /profile is damaged .*\/profile\/profile\.db.*a copy was kept at \/profile\/profile\.db\.damaged-\d/, `visit ${visit}: ${message}`);
+    const kept = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile("/profile/profile.db")));
+    assert.equal(kept, "this is not a profile, but what a full disk left", `visit ${visit}`);
+  }
+});

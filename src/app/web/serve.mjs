@@ -2,7 +2,8 @@
 // browser takes it (compressed once per change of the file, then kept), with no caching of its
 // own: the page's service worker keeps what a start needs. Counts the bytes it sends, for the
 // browser test's download figure.
-//   node serve.mjs SITE [PORT]     (PORT 0: any free one; the address is printed)
+//   node serve.mjs SITE [PORT [HOST]]   (PORT 0: any free one; HOST 127.0.0.1 unless given: a
+//                                        LAN address or 0.0.0.0 exposes SITE to that network)
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
@@ -71,11 +72,12 @@ export function serve(site, port = 8080, host = "127.0.0.1", { isolated = false 
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const [site, port] = process.argv.slice(2);
+  const [site, port, host = "127.0.0.1"] = process.argv.slice(2);
   if (!site) {
-    console.error("usage: node serve.mjs SITE [PORT]");
+    console.error("usage: node serve.mjs SITE [PORT [HOST]]");
     process.exit(2);
   }
-  const server = await serve(site, Number(port ?? 8080));
-  console.log(`serving ${site} on http://127.0.0.1:${server.address().port}/ (this machine only; Ctrl-C stops)`);
+  const server = await serve(site, Number(port ?? 8080), host);
+  const reach = host === "127.0.0.1" || host === "localhost" ? "this machine only" : `every device that reaches ${host}`;
+  console.log(`serving ${site} on http://${host}:${server.address().port}/ (${reach}; Ctrl-C stops)`);
 }
