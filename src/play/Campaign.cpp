@@ -1,6 +1,8 @@
 #include "play/Campaign.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -42,6 +44,14 @@ constexpr long long kHeldFramesAllowed = 4;
 constexpr int kMenuEveryLevels = 3;
 // The chance, at a visit to the menu, that it watches a rewarded video for cash or medals.
 constexpr double kVideoChance = 0.3;
+// A run likes a gun this much more or less than the bot's weighing of it: the spread of its
+// taste (a log-normal factor, so a third of runs like a gun a third more or less).
+constexpr double kTasteSpread = 0.3;
+// A gun is bought over the one its slot holds when worth this many times as much.
+constexpr double kBetterBy = 1.1;
+// What a gun never held in a level is worth before its price counts: next to nothing beside a
+// gun the bot has fought with.
+constexpr double kUnknownGunWorth = 1e-3;
 // The streams of a run's seeds.
 constexpr std::uint64_t kGameStream = 1;
 constexpr std::uint64_t kBotStream = 2;
@@ -162,6 +172,9 @@ private:
     // The store's gun (its index in the gun tab) the bot would buy now: the best it can afford
     // that beats what it owns of that type; -1 for none.
     [[nodiscard]] int BestUpgrade();
+    // What the store's gun `item` is worth to this run: the bot's own weighing of it
+    // (Bot::GunValue) times the run's taste for it.
+    [[nodiscard]] double Worth(std::size_t item);
     void StartFromMenu(const CampaignLevel& level);
     // What the profile holds of the currency the item is paid in.
     [[nodiscard]] int Balance(const InventoryGame::InventoryInformation& item) {
@@ -190,6 +203,7 @@ private:
     platform::Random menuRandom_;
     CampaignRun result_;
     Balances booked_;  // the balances as the ledger has them so far
+    std::vector<double> taste_;  // per gun of the store
     const CampaignLevel* at_ = nullptr;  // the level played or next to play, for the ledger
     int atIndex_ = 0;                    // its place in the campaign, from 1
     int attempt_ = 0;                    // the attempt at it under way; 0 between attempts
@@ -331,17 +345,24 @@ void Player::ClaimQuests() {
     Give("click /Menu/MedalScreen/TopBar/BackButton");
 }
 
-namespace {
-// How the bot ranks guns: the premium currency's over cash's, then the dearer.
-long long Rank(const InventoryGame::InventoryInformation& gun) {
-    return (gun.buyingType == InventoryGame::buyingType::Medal ? 1'000'000'000LL : 0LL) + gun.inventoryPrice;
-}
-}  // namespace
-
 const std::vector<InventoryGame::InventoryInformation>* Player::Guns() {
     const StoreData* store = StoreData::instance(Engine());
     if (store == nullptr || store->allStoreInformation.empty()) return nullptr;
     return &store->allStoreInformation[kGunTab].allInventroyInformation;
+}
+
+double Player::Worth(std::size_t item) {
+    const auto& gun = (*Guns())[item];
+    // The run's taste for each gun of the store, drawn once, in the store's order.
+    while (taste_.size() <= item) {
+        const double u = std::max(menuRandom_.Unit(), 1e-12);
+        const double v = menuRandom_.Unit();
+        taste_.push_back(std::exp(kTasteSpread * std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v)));
+    }
+    const double value = bot_.GunValue(gun.GearWeaponOrderIndex);
+    // A gun it has not held a level with yet: by its price, as a shop window shows it.
+    if (value <= 0.0) return kUnknownGunWorth * (1.0 + gun.inventoryPrice / 1000.0);
+    return value * taste_[item];
 }
 
 int Player::BestUpgrade() {
@@ -352,14 +373,19 @@ int Player::BestUpgrade() {
         return Prefs().GetInt(StaticKey::ItemBuyStatusKey(kGunTab, static_cast<int>(i)), 0) != 0;
     };
     int best = -1;
+    double bestWorth = 0.0;
     for (std::size_t i = 0; i < guns.size(); ++i) {
         const auto& gun = guns[i];
         if (owned(i) || gun.inventoryPrice > Balance(gun)) continue;
+        const double worth = Worth(i);
         bool beaten = false;
         for (std::size_t j = 0; j < guns.size(); ++j) {
-            if (owned(j) && guns[j].gunType == gun.gunType && Rank(guns[j]) >= Rank(gun)) beaten = true;
+            if (owned(j) && guns[j].gunType == gun.gunType && worth < kBetterBy * Worth(j)) beaten = true;
         }
-        if (!beaten && (best < 0 || Rank(gun) > Rank(guns[static_cast<std::size_t>(best)]))) best = static_cast<int>(i);
+        if (!beaten && (best < 0 || worth > bestWorth)) {
+            best = static_cast<int>(i);
+            bestWorth = worth;
+        }
     }
     return best;
 }

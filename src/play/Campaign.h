@@ -18,8 +18,11 @@ class NavigationCache;
 // side by side on threads, each giving what it would give alone.
 //
 // The bot's menu policy, at every visit to the menu: claim the quests whose reward waits, buy
-// the best gun it can afford (a medal gun over a cash gun, the dearer over the cheaper, one that
-// beats what its slot holds; buying equips it), and now and then watch a rewarded video. It
+// the gun it can afford that is worth the most to it, if it is worth a tenth more than what its
+// slot holds (buying equips it), and now and then watch a rewarded video. A gun's worth is the
+// bot's own weighing of it at its skill (Bot::GunValue: a novice, who fights up close with a
+// shaky aim, weighs guns otherwise than a sharp player) times the run's taste for it, so runs of
+// one skill do not all buy alike; a gun it has not yet held in a level goes by its price. It
 // goes to the menu after a story's last level, when it can afford a better gun, and every few
 // levels; else it takes the result screen's next or restart button. In a level it spends a
 // health pack when low (a rewarded video when it has none).

@@ -152,12 +152,7 @@ simstats::Paired FirstTriesOf(const std::vector<std::vector<signed char>>& first
     simstats::Paired paired;
     for (const auto& run : firstTry) {
         if (run[later] < 0 || run[earlier] < 0) continue;
-        const bool a = run[earlier] > 0;
-        const bool b = run[later] > 0;
-        if (a && b) ++paired.both;
-        if (a && !b) ++paired.firstOnly;
-        if (!a && b) ++paired.secondOnly;
-        if (!a && !b) ++paired.neither;
+        paired.Add(run[earlier] > 0, run[later] > 0);
     }
     return paired;
 }

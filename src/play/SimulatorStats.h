@@ -48,6 +48,13 @@ struct Paired {
     int secondOnly = 0;
     int neither = 0;
     [[nodiscard]] int Runs() const { return both + firstOnly + secondOnly + neither; }
+    // Counts one run's two outcomes.
+    void Add(bool first, bool second) {
+        both += first && second ? 1 : 0;
+        firstOnly += first && !second ? 1 : 0;
+        secondOnly += !first && second ? 1 : 0;
+        neither += !first && !second ? 1 : 0;
+    }
 };
 // McNemar's exact test: the two-sided p-value that the two outcomes are equally likely, from the
 // discordant runs alone (a binomial test of firstOnly against secondOnly at one half). 1 when

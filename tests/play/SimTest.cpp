@@ -52,12 +52,13 @@ TEST(Bot, AtFullSkillWinsTheFirstLevelOfTheFirstChapter) {
 }
 
 TEST(Bot, WinsMoreOfAChapterThreeLevelTheMoreSkilledItIs) {
+    // 3-9: a level the best bot wins nearly always and a first-timer seldom.
     constexpr int kSeeds = 4;
     int wins[3] = {0, 0, 0};
     const double skills[3] = {0.0, 0.5, 1.0};
     for (int s = 0; s < 3; ++s) {
         const CampaignOptions options = Campaign(skills[s]);
-        for (int run = 1; run <= kSeeds; ++run) wins[s] += PlayLevel(options, 3, 3, run).won ? 1 : 0;
+        for (int run = 1; run <= kSeeds; ++run) wins[s] += PlayLevel(options, 3, 9, run).won ? 1 : 0;
     }
     EXPECT_LE(wins[0], wins[1]);
     EXPECT_LE(wins[1], wins[2]);
