@@ -1,6 +1,7 @@
-// The content check as a start pays it once the content is remembered (every file the game reads
-// read and hashed, the cache's entry read), beside the check itself (every scene of the build
-// read and bound), in the same run: what the cache saves each start, and what it still costs.
+// The content check as a start pays it once the content is remembered (the status of every file
+// the game reads taken, the cache's entry read), beside the check itself (every scene of the
+// build read and bound), in the same run: what the cache saves each start, and what it still
+// costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,14 +14,24 @@ class SceneSource;
 // bound to the game's types (the costlier checks of a type, an arena's world, wait for its
 // load), and dropped: a bad file stops the start with its message instead of leaving the player
 // on a loading screen later. Content found good is remembered in the user's cache, one entry per
-// program and content folder holding the Key it was found good with, so a later start of the
-// same program on the same bytes only reads and hashes the files. Entries for a program or a
-// content folder that is gone, and entries not written for a month, are pruned whenever one is
-// written: the cache cannot grow without bound.
+// program and content folder holding the Key it was found good with and the files' status then
+// (device, inode, size, modification and change times), so a later start of the same program
+// on the same bytes reads and hashes the files again only when their status changed, and only
+// stats them when it did not. A status is remembered only for files left alone for a moment
+// (kSettled): one written within a tick of the file system's clock could change again unseen.
+// Entries for a program or a content folder that is gone, and entries not written for a
+// month, are pruned whenever one is written: the cache cannot grow without bound.
 class ContentCheck {
 public:
+    // How long a file must have been left alone before its status may stand for its bytes: a
+    // file changed within one tick of the file system's clock of the moment its status was
+    // taken could change again, bytes and all, with the very same times. Two seconds cover the
+    // coarsest clocks.
+    static constexpr std::chrono::seconds kSettled{2};
+
     // Throws platform::SceneLoadError naming the file and the place of the first fault.
-    static void Run(platform::Engine& engine, platform::SceneSource& source, const std::filesystem::path& contentDir);
+    static void Run(platform::Engine& engine, platform::SceneSource& source, const std::filesystem::path& contentDir,
+                    std::chrono::nanoseconds settled = kSettled);
 
     // What good content is remembered by: 16 hexadecimal digits of XXH3 over the bytes of every
     // file the game reads (ContentFiles) and the program's BuildId (another build of the code

@@ -169,6 +169,78 @@ TEST(ContentCheck, RemembersContentByItsBytesForThisProgramAndFolder) {
     EXPECT_EQ(sameSource.checked, static_cast<int>(files.BuildList().size()));
 }
 
+// What a file goes through between two starts, once the start has remembered its status.
+struct LaterEdit {
+    const char* name;
+    void (*edit)(const ContentCopy& content, const std::string& file);
+    bool checkedAgain;  // the bytes changed: the start checks, and finds the damage
+    friend void PrintTo(const LaterEdit& c, std::ostream* out) { *out << c.name; }
+};
+
+const LaterEdit kLaterEdits[] = {
+    {"CutInHalf", [](const ContentCopy& c, const std::string& f) { c.Spoil(f, ContentCopy::Damage::CutInHalf); }, true},
+    {"EditedInPlace",
+     [](const ContentCopy& c, const std::string& f) { c.Spoil(f, ContentCopy::Damage::BracketReplaced); }, true},
+    {"EditedWithItsSizeAndTimeKept",
+     [](const ContentCopy& c, const std::string& f) { c.Spoil(f, ContentCopy::Damage::BracketReplacedTimeKept); },
+     true},
+    {"RewrittenWithTheSameBytes",
+     [](const ContentCopy& c, const std::string& f) {
+         std::ifstream in(c.File(f), std::ios::binary);
+         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+         in.close();
+         std::ofstream(c.File(f), std::ios::binary | std::ios::trunc) << bytes;
+     },
+     false},
+};
+
+class AfterTheStatusIsRemembered : public testing::TestWithParam<LaterEdit> {};
+
+// A start trusts a file's status (inode, size, times) for its bytes only once the file has been
+// left alone for a moment, and every edit of the bytes changes the status: the change time is
+// set by the system, whatever a tool does to the others.
+TEST_P(AfterTheStatusIsRemembered, EveryChangedByteIsCheckedAgain) {
+    using std::chrono_literals::operator""s;
+    const ContentCopy content;
+    auto app = content.Game();
+    platform::SceneFileSource files(content.Dir(), app->Registry());
+    CountingSource source(files);
+    const auto statusLines = [&] {
+        int lines = 0;
+        for (const auto& file : fs::directory_iterator(content.Cache())) {
+            std::ifstream in(file.path());
+            for (std::string line; std::getline(in, line);) lines += line.starts_with("status ") ? 1 : 0;
+        }
+        return lines;
+    };
+    EXPECT_EQ(statusLines(), 0) << "the status of files just written was remembered";
+
+    // Files as good as settled: the same bytes are remembered by their status, and the start
+    // after that checks nothing.
+    ContentCheck::Run(app->GetEngine(), source, content.Dir(), 0s);
+    EXPECT_EQ(statusLines(), 1);
+    ContentCheck::Run(app->GetEngine(), source, content.Dir(), 0s);
+    ASSERT_EQ(source.checked, 0);
+
+    GetParam().edit(content, "scenes/Menu.json");
+    if (GetParam().checkedAgain) {
+        try {
+            ContentCheck::Run(app->GetEngine(), source, content.Dir(), 0s);
+            FAIL() << "the edited file was let through";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(content.File("scenes/Menu.json").string()), std::string::npos)
+                << error.what();
+        }
+    } else {
+        ContentCheck::Run(app->GetEngine(), source, content.Dir(), 0s);
+        ContentCheck::Run(app->GetEngine(), source, content.Dir(), 0s);
+        EXPECT_EQ(source.checked, 0) << "the same bytes were checked again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEdit, AfterTheStatusIsRemembered, testing::ValuesIn(kLaterEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ContentCheck, ACacheThatCannotBeWrittenCostsOnlyTheCheck) {
     const testsupport::ScratchDir scratch("unwritable-cache");
     const fs::path notAFolder = scratch / "file";
