@@ -61,29 +61,47 @@ SceneNode* FollowPath(std::string_view path, SceneNode& holder, const Scene* sce
 }  // namespace
 
 LoadContext::LoadContext(std::shared_ptr<Shared> shared, std::string pointer, SceneNode* holder)
-    : shared_(std::move(shared)), pointer_(std::move(pointer)), holder_(holder) {}
+    : owner_(std::move(shared)), shared_(owner_.get()), pointer_(std::move(pointer)), holder_(holder) {}
+
+LoadContext::LoadContext(const LoadContext& parent, std::string_view key, std::size_t index)
+    : shared_(parent.shared_), parent_(&parent), key_(key), index_(index), holder_(parent.holder_) {}
 
 void LoadContext::Fail(std::string_view what) const {
     std::string message = shared_->file + ": ";
-    if (!pointer_.empty()) message += pointer_ + ": ";
+    const std::string pointer = Pointer();
+    if (!pointer.empty()) message += pointer + ": ";
     message += what;
     throw SceneLoadError(message);
 }
 
-// A step deeper is made for every field of every object a scene file builds: its pointer is
-// put together in one allocation.
 LoadContext LoadContext::At(std::string_view key) const {
-    std::string pointer;
-    pointer.reserve(pointer_.size() + 1 + key.size());
-    pointer += pointer_;
-    pointer += '/';
-    AppendJsonPointerToken(pointer, key);
-    return LoadContext(shared_, std::move(pointer), holder_);
+    // A key of the document is never null: an empty key is "" at a place of its own.
+    return LoadContext(*this, key.data() != nullptr ? key : std::string_view("", 0), 0);
 }
 
-LoadContext LoadContext::At(std::size_t index) const {
-    return LoadContext(shared_, pointer_ + "/" + std::to_string(index), holder_);
+LoadContext LoadContext::At(std::size_t index) const { return LoadContext(*this, std::string_view(), index); }
+
+void LoadContext::AppendPointer(std::string& pointer) const {
+    if (parent_ == nullptr) {
+        pointer += pointer_;
+        return;
+    }
+    parent_->AppendPointer(pointer);
+    pointer += '/';
+    if (key_.data() != nullptr) {
+        AppendJsonPointerToken(pointer, key_);
+    } else {
+        pointer += std::to_string(index_);
+    }
 }
+
+std::string LoadContext::Pointer() const {
+    std::string pointer;
+    AppendPointer(pointer);
+    return pointer;
+}
+
+LoadContext LoadContext::Kept() const { return LoadContext(shared_->shared_from_this(), Pointer(), holder_); }
 
 SceneNode& LoadContext::Holder() const {
     if (holder_ == nullptr) throw std::logic_error("a scene-file value outside any object has no holder");
@@ -96,7 +114,7 @@ void LoadContext::ResolveLater(std::string path, std::function<void(SceneNode&, 
         Fail("a template may refer only to objects inside itself: use a relative path (\"Child/Grandchild\", \"..\") "
              "instead of \"" + path + "\"");
     }
-    shared_->deferred.push_back({std::move(path), pointer_, &Holder(), std::move(assign)});
+    shared_->deferred.push_back({std::move(path), Pointer(), &Holder(), std::move(assign)});
 }
 
 std::shared_ptr<const Prefab> LoadContext::FindTemplate(std::string_view name) const {

@@ -14,6 +14,13 @@ class SceneNode;
 // Where a value of a scene file is being read: the file, the JSON pointer of the value and the
 // object that holds it. Field codecs use it to report errors with their exact place, to resolve
 // object paths once the whole file has been built, and to find templates.
+//
+// A context made by At() is one step below the context it was made from and refers to it (and
+// to the key it was given, a key of the document or a name that outlives the load) instead of
+// copying the pointer: every field of every object a scene file builds gets one, and only a
+// failure or a lasting record of the place needs the pointer written out. So it must not
+// outlive its parent, which the nesting of the readers' calls ensures; one kept for later is
+// Kept().
 class LoadContext {
 public:
     struct Shared;  // the state of one load, owned by the scene builder
@@ -24,7 +31,9 @@ public:
     [[noreturn]] void Fail(std::string_view what) const;
     [[nodiscard]] LoadContext At(std::string_view key) const;
     [[nodiscard]] LoadContext At(std::size_t index) const;
-    [[nodiscard]] const std::string& Pointer() const { return pointer_; }
+    [[nodiscard]] std::string Pointer() const;
+    // The same place, in a context of its own that may outlive this one and its parents.
+    [[nodiscard]] LoadContext Kept() const;
     [[nodiscard]] SceneNode& Holder() const;
 
     // Resolves an object path after every object of the file (or template copy) exists:
@@ -37,8 +46,16 @@ public:
     [[nodiscard]] const ComponentRegistry& Registry() const;
 
 private:
-    std::shared_ptr<Shared> shared_;
-    std::string pointer_;
+    LoadContext(const LoadContext& parent, std::string_view key, std::size_t index);
+    void AppendPointer(std::string& pointer) const;
+
+    // Held by a context given its pointer; one made by At() borrows its parent's.
+    std::shared_ptr<Shared> owner_;
+    Shared* shared_;
+    const LoadContext* parent_ = nullptr;  // null for a context given its pointer
+    std::string pointer_;  // the whole pointer of a context given it; empty for one made by At()
+    std::string_view key_;  // the step below the parent: a key, or
+    std::size_t index_ = 0;  // an index, when the key is null
     SceneNode* holder_;
 };
 

@@ -19,7 +19,7 @@ struct Use {
 void CollectUses(const nlohmann::ordered_json& object, const LoadContext& at, std::vector<Use>& out) {
     if (!object.is_object()) return;
     if (auto use = object.find("use"); use != object.end() && use->is_string()) {
-        out.push_back({use->get<std::string>(), at.At("use")});
+        out.push_back({use->get<std::string>(), at.At("use").Kept()});
     }
     if (auto children = object.find("children"); children != object.end() && children->is_array()) {
         const LoadContext childrenAt = at.At("children");
