@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "play/ContentDigest.h"
 #include "play/SimReport.h"
 #include "play/SimulatorOutput.h"
+#include "play/SimulatorVariants.h"
 
 namespace {
 
@@ -85,10 +87,9 @@ CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& options) {
         ->required()
         ->check(WholeNumber())
         ->check(CLI::Range(1, kMostRuns));
-    command->add_option("--skill", sim.campaign.skill, "the bot's skill, 0 up to 1")
-        ->required()
-        ->check(FiniteNumber())
-        ->check(CLI::Range(0.0, 1.0));
+    auto* skill = command->add_option("--skill", sim.campaign.skill, "the bot's skill, 0 up to 1")
+                      ->check(FiniteNumber())
+                      ->check(CLI::Range(0.0, 1.0));
     command->add_option("--seed", sim.campaign.seed, "seed of the runs (1)")->check(WholeNumber());
     command->add_option("--jobs", sim.jobs, "threads, each playing runs on an engine of its own (1)")
         ->check(WholeNumber())
@@ -105,17 +106,78 @@ CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& options) {
     command->add_option("--level", options.level, "play level C-L alone (chapter C, level L), from a fresh profile each run")
         ->check(LevelName())
         ->excludes(levels);
-    command->add_option("--record-run", sim.recordRun, "record run N as run-N.jsonl in the report, for fpsgame replay")
-        ->check(WholeNumber())
-        ->check(CLI::Range(1, kMostRuns));
-    command->callback([&options] {
+    auto* compare = command->add_option("--compare", options.compare,
+                                        "play the same runs on two content folders, or at two skills, and compare them")
+                        ->expected(2);
+    auto* sweep = command->add_option("--sweep", options.sweep,
+                                      "play the same runs at each setting of one value: skill, enemy.FIELD or "
+                                      "FILE#POINTER, =V1,V2,...");
+    compare->excludes(sweep);
+    auto* record = command->add_option("--record-run", sim.recordRun, "record run N as run-N.jsonl in the report, for fpsgame replay")
+                       ->check(WholeNumber())
+                       ->check(CLI::Range(1, kMostRuns));
+    record->excludes(compare);
+    record->excludes(sweep);
+    command->callback([&options, skill] {
         const SimOptions& sim = options.sim;
         if (sim.recordRun > sim.runs) {
             throw CLI::ValidationError("--record-run", fmt::format("{} is past the last run ({})", sim.recordRun, sim.runs));
         }
+        // The skill is given, unless the comparison or the sweep is of skills.
+        const bool skills = (options.compare.size() == 2 && !std::filesystem::is_directory(options.compare[0]) &&
+                             !std::filesystem::is_directory(options.compare[1])) ||
+                            options.sweep.rfind("skill=", 0) == 0;
+        if (skill->count() == 0 && !skills) throw CLI::RequiredError("--skill");
     });
     return command;
 }
+
+namespace {
+
+int Finished(const std::string& problem) {
+    if (problem.empty()) return 0;
+    std::cerr << "fpsgame: " << problem << '\n';
+    return kProgressLostExit;
+}
+
+// A comparison or a sweep: each variant played, then the tables and the page.
+int RunVariants(const SimCommandOptions& options, SimOutputFolder& out) {
+    SimOptions sim = options.sim;
+    sim.recordRun = 0;
+    SimPlan plan = options.compare.empty() ? SimPlan::Sweep(sim, SweepOptions::Parse(options.sweep))
+                                           : SimPlan::Compare(sim, options.compare[0], options.compare[1]);
+    plan.Play();
+    const SimMeta meta = plan.Meta();
+    std::string problem;
+    for (std::size_t i = 0; i < plan.variants.size(); ++i) {
+        const SimVariant& v = plan.variants[i];
+        SimMeta own = SimMeta::Of(v.options, v.content);
+        if (plan.kind == SimPlan::Kind::Sweep) own.fields.insert(own.fields.begin(), {plan.varied, v.label});
+        const std::string name = plan.kind == SimPlan::Kind::Compare ? v.label : std::to_string(i + 1);
+        out.Write("summary-" + name + ".csv", SummaryTable(v.result, own));
+        if (plan.kind == SimPlan::Kind::Compare) out.Write("runs-" + name + ".csv", RunsTable(v.result, own));
+    }
+    if (plan.kind == SimPlan::Kind::Compare) {
+        const std::vector<CompareRow> rows = CompareLevels(plan.variants[0].result, plan.variants[1].result);
+        out.Write("compare.csv", CompareTable(rows, meta));
+        problem = SimReport::WriteCompare(plan, rows, meta, out);
+        int differ = 0;
+        for (const CompareRow& row : rows) differ += row.Significant() ? 1 : 0;
+        out.Commit();
+        std::cerr << fmt::format("{} runs on each side; {} of {} levels differ significantly; report: {}\n", sim.runs,
+                                 differ, rows.size(), (out.Out() / "report.html").string());
+    } else {
+        const std::vector<SweepRow> rows = SweepLevels(plan.variants);
+        out.Write("sweep.csv", SweepTable(rows, meta));
+        problem = SimReport::WriteSweep(plan, rows, meta, out);
+        out.Commit();
+        std::cerr << fmt::format("{} runs at each of {} settings of {}; report: {}\n", sim.runs, plan.variants.size(),
+                                 plan.varied, (out.Out() / "report.html").string());
+    }
+    return Finished(problem);
+}
+
+}  // namespace
 
 int RunSim(SimCommandOptions options) {
     SimOptions& sim = options.sim;
@@ -130,6 +192,7 @@ int RunSim(SimCommandOptions options) {
         // Before any run: a report that cannot be written is said at once, not after the runs.
         SimOutputFolder out(options.out);
         sim.recordDir = out.Staging();
+        if (!options.compare.empty() || !options.sweep.empty()) return RunVariants(options, out);
         const SimMeta meta = SimMeta::Of(sim, ContentDigest(sim.campaign.contentDir));
         const SimResult result = Simulate(sim);
         WriteTables(result, meta, out);
@@ -140,9 +203,11 @@ int RunSim(SimCommandOptions options) {
                                  sim.runs, result.wallSeconds, result.jobs, sim.runs / result.wallSeconds,
                                  result.cpuSecondsPerRun, result.spikes.size(), result.slides.size(),
                                  (out.Out() / "report.html").string());
-        if (!problem.empty()) std::cerr << "fpsgame: " << problem << '\n';
-        return problem.empty() ? 0 : kProgressLostExit;
+        return Finished(problem);
     } catch (const SimOutputFolder::Refused& refused) {
+        std::cerr << "fpsgame: " << refused.what() << '\n';
+        return kCommandLineExit;
+    } catch (const SweepRefused& refused) {
         std::cerr << "fpsgame: " << refused.what() << '\n';
         return kCommandLineExit;
     } catch (const SimOutputFolder::WriteFailed& failed) {

@@ -3,6 +3,7 @@
 // `fpsgame sim`: its options, read and checked by the command line (a number in the wrong form
 // or out of its range is refused there, before anything is played), and the command itself.
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -13,15 +14,18 @@ struct SimCommandOptions {
     std::string content;
     std::string out;
     std::string level;  // --level C-L
+    std::vector<std::string> compare;  // --compare A B
+    std::string sweep;                 // --sweep PATH=V1,V2,...
 };
 
 // Adds `sim` and its options to the command line.
 CLI::App* AddSimCommand(CLI::App& cli, SimCommandOptions& options);
 
-// Plays the simulation and writes its report. Exit 0 when all of it is written; 2 when the
-// output folder cannot take a report (said before any run is played); 4 when a file of the
-// report could not be written whole (the line names it; the old report, if any, stays), or
-// when gnuplot could not draw the plots (the page is written without them).
+// Plays the simulation (or the comparison, or the sweep) and writes its report. Exit 0 when all
+// of it is written; 2 when the output folder cannot take a report or the comparison or sweep
+// cannot be made (said before any run is played); 4 when a file of the report could not be
+// written whole (the line names it; the old report, if any, stays), or when gnuplot could not be
+// run (the page is written without the plots).
 [[nodiscard]] int RunSim(SimCommandOptions options);
 
 // Validators of the command line's numbers, in the forms a person types: a whole number in

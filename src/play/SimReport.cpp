@@ -34,12 +34,7 @@ std::string Value(bool known, double value, int decimals = 4) {
 }
 
 std::string Percent(double share) { return fmt::format("{:.0f}", 100.0 * share); }
-// "0.62 [0.55, 0.69]" for a rate of n trials, "—" for none.
-std::string RateCell(int successes, int trials) {
-    if (trials <= 0) return "&mdash;";
-    const simstats::Interval w = simstats::Wilson(successes, trials);
-    return fmt::format("{:.2f} <small>[{:.2f}, {:.2f}]</small>", static_cast<double>(successes) / trials, w.lo, w.hi);
-}
+std::string RateCell(int successes, int trials) { return SimReport::RateCell(successes, trials); }
 std::string MeanCell(const simstats::Mean& m, int decimals) {
     if (m.n <= 0) return "&mdash;";
     return fmt::format("{:.{}f} <small>[{:.{}f}, {:.{}f}]</small>", m.mean, decimals, m.lo, decimals, m.hi, decimals);
@@ -255,6 +250,12 @@ std::string Page(const SimResult& result, const SimMeta& meta, const SimOptions&
 }
 
 }  // namespace
+
+std::string SimReport::RateCell(int successes, int trials) {
+    if (trials <= 0) return "&mdash;";
+    const simstats::Interval w = simstats::Wilson(successes, trials);
+    return fmt::format("{:.2f} <small>[{:.2f}, {:.2f}]</small>", static_cast<double>(successes) / trials, w.lo, w.hi);
+}
 
 std::string SimReport::Html(const std::string& text) {
     std::string escaped;

@@ -5,6 +5,7 @@
 
 #include "play/SimulatorOutput.h"
 #include "play/Simulator.h"
+#include "play/SimulatorVariants.h"
 
 // report.html of a simulation: what a designer reads at a glance, every rate with its interval
 // and its count. Its plots are drawn by gnuplot as PNG files beside it, from data files and a
@@ -26,11 +27,21 @@ public:
     static std::string Write(const SimResult& result, const SimMeta& meta, const SimOptions& options,
                              const SimOutputFolder& out);
 
+    // The page and plot of a comparison (compare.png: each level's difference with its
+    // interval, and both rates) and of a sweep (sweep.png: each level's first-try win rate
+    // against the setting); the same promises as Write.
+    static std::string WriteCompare(const SimPlan& plan, const std::vector<CompareRow>& rows, const SimMeta& meta,
+                                    const SimOutputFolder& out);
+    static std::string WriteSweep(const SimPlan& plan, const std::vector<SweepRow>& rows, const SimMeta& meta,
+                                  const SimOutputFolder& out);
+
     // Runs gnuplot on `script` in the staging folder and checks that each of `plots` came out
     // whole; "" or, when gnuplot cannot be run, why. Throws SimOutputFolder::WriteFailed for a
     // plot cut short or missing, or gnuplot failing.
     static std::string Draw(const SimOutputFolder& out, const std::string& script, const std::vector<std::string>& plots);
 
+    // A rate for a page's table, "0.62 [0.55, 0.69]" with its interval, a dash for no trials.
+    [[nodiscard]] static std::string RateCell(int successes, int trials);
     // Text for an HTML page, its markup characters escaped.
     [[nodiscard]] static std::string Html(const std::string& text);
     // Text in gnuplot's single quotes.

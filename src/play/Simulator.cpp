@@ -85,7 +85,7 @@ std::string SimMeta::Caption() const {
     std::string caption;
     for (const auto& [key, value] : fields) {
         if (!caption.empty()) caption += ", ";
-        const bool digest = key == "content" || key == "build";
+        const bool digest = key.rfind("content", 0) == 0 || key == "build";
         caption += fmt::format("{} {}", key, digest ? value.substr(0, 8) : value);
     }
     return caption;

@@ -56,6 +56,14 @@ TEST(SimCommand, BadArgumentsAreRefusedWithExit2AndTheUsage) {
         {"a recording of run 0", {"--runs", "2", "--skill", "0.5", "--record-run", "0"}, "fpsgame: --record-run: Value 0"},
         {"the retired spike step", {"--runs", "2", "--skill", "0.5", "--spike-step", "0.25"},
          "fpsgame: The following arguments were not expected: 0.25 --spike-step"},
+        {"a comparison of one side", {"--runs", "2", "--skill", "0.5", "--compare", "0.3"}, "fpsgame: --compare: "},
+        {"a comparison and a sweep", {"--runs", "2", "--compare", "0.3", "0.5", "--sweep", "skill=0,1"},
+         "fpsgame: --compare excludes --sweep"},
+        {"a recording of a comparison", {"--runs", "2", "--compare", "0.3", "0.5", "--record-run", "1"},
+         "fpsgame: --compare excludes --record-run"},
+        {"two contents compared at no skill", {"--runs", "2", "--compare", FPSGAME_TEST_CONTENT_DIR, FPSGAME_TEST_CONTENT_DIR},
+         "fpsgame: --skill is required"},
+        {"a sweep of the enemies at no skill", {"--runs", "2", "--sweep", "enemy.damage=2,4"}, "fpsgame: --skill is required"},
         {"whole numbers and decimals in their forms", {"--runs", "12", "--skill", "0.25", "--seed", "18446744073709551615"},
          ""},
     };
@@ -80,6 +88,27 @@ TEST(SimCommand, BadArgumentsAreRefusedWithExit2AndTheUsage) {
         const std::string said = err.str();
         EXPECT_EQ(said.substr(0, c.refusal.size()), c.refusal) << said;
         EXPECT_NE(said.find("Usage: fpsgame"), std::string::npos) << "the usage follows: " << said;
+    }
+}
+
+TEST(SimCommand, AComparisonOrASweepOfSkillsNeedsNoSkillOfItsOwn) {
+    const std::vector<std::vector<const char*>> lines = {
+        {"--compare", "0.2", "0.8"},
+        {"--sweep", "skill=0,0.5,1"},
+        {"--compare", FPSGAME_TEST_CONTENT_DIR, FPSGAME_TEST_CONTENT_DIR, "--skill", "0.4"},
+        {"--sweep", "enemy.damage=2,4", "--skill", "0.4", "--level", "3-9"},
+    };
+    for (const auto& words : lines) {
+        CommandLine line("fpsgame", "a test of the command line");
+        SimCommandOptions options;
+        (void)AddSimCommand(line.Cli(), options);
+        std::vector<const char*> argv{"fpsgame", "sim", "--out", "report", "--runs", "3"};
+        argv.insert(argv.end(), words.begin(), words.end());
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(line.Parse(static_cast<int>(argv.size()), argv.data(), out, err), std::nullopt) << words[1] << ": " << err.str();
+        EXPECT_EQ(options.compare.empty(), std::string(words[0]) != "--compare");
+        EXPECT_EQ(options.sweep.empty(), std::string(words[0]) != "--sweep");
     }
 }
 
