@@ -136,6 +136,70 @@ std::string Script(const SimResult& result, const SimMeta& meta) {
     return gp;
 }
 
+// Where players die, per level: a data file of three blocks a level (the outline of its solids,
+// the places the player was hit from, the places it fell), and a plot of each level a run
+// reached.
+std::string DeathsPlot(const LevelSummary& level) { return fmt::format("deaths-{}-{}.png", level.chapter, level.level); }
+
+std::vector<std::string> WriteDeaths(const SimResult& result, const SimMeta& meta, const SimOutputFolder& out,
+                                     std::string& gp) {
+    std::map<int, std::vector<GroundPoint>> hits;
+    std::map<int, std::vector<GroundPoint>> deaths;
+    for (const CampaignRun& run : result.runs) {
+        for (const LevelAttempt& a : run.attempts) {
+            auto& mine = hits[a.campaignLevel];
+            mine.insert(mine.end(), a.hitFrom.begin(), a.hitFrom.end());
+            if (a.died) deaths[a.campaignLevel].push_back(a.death);
+        }
+    }
+    // A block of no point still holds a line, so that the blocks keep their numbers.
+    const auto block = [](const std::vector<GroundPoint>& points) {
+        std::string text;
+        for (const GroundPoint& p : points) text += fmt::format("{:.2f} {:.2f}\n", p.x, p.z);
+        return (text.empty() ? std::string("? ?\n") : text) + "\n\n";
+    };
+    std::string data = meta.Line() + "\n# per level three blocks, x z: its solids' outlines, where hits came from, deaths\n";
+    std::vector<std::string> plots;
+    gp += "set size ratio -1\nset key outside top center horizontal\nunset xtics\nunset ytics\nunset grid\n"
+          "set xtics norotate font ',8'\nset ytics font ',8'\nunset ylabel\nset yrange [*:*]\n"
+          "set terminal pngcairo size 560,560 font 'DejaVu Sans,9'\n";
+    for (std::size_t i = 0; i < result.levels.size(); ++i) {
+        const LevelSummary& l = result.levels[i];
+        std::string outline;
+        for (const auto& solid : l.outline) {
+            for (const GroundPoint& p : solid) outline += fmt::format("{:.2f} {:.2f}\n", p.x, p.z);
+            outline += "\n";
+        }
+        data += (outline.empty() ? std::string("? ?\n") : outline) + "\n";
+        data += block(hits[l.campaignLevel]) + block(deaths[l.campaignLevel]);
+        if (!l.Reached()) continue;
+        plots.push_back(DeathsPlot(l));
+        gp += fmt::format("set output '{}'\nset title {}\n", plots.back(),
+                          SimReport::GnuplotText(fmt::format("{}-{} {}: {} deaths, {} hits taken (from above)", l.chapter,
+                                                             l.level, l.title, deaths[l.campaignLevel].size(),
+                                                             hits[l.campaignLevel].size())));
+        gp += fmt::format("plot 'deaths.dat' index {0} using 1:2 with lines lc rgb '#555555' title 'solids', "
+                          "'' index {1} using 1:2 with points pt 7 ps 0.35 lc rgb '#804a90d9' title 'hit from', "
+                          "'' index {2} using 1:2 with points pt 2 ps 1.2 lw 2 lc rgb '#d9534f' title 'died'\n",
+                          3 * i, 3 * i + 1, 3 * i + 2);
+    }
+    out.Write("deaths.dat", data);
+    return plots;
+}
+
+std::string Deaths(const SimResult& result, const std::vector<std::string>& plots) {
+    if (plots.empty()) return "";
+    std::string page = "<h2>Where players die</h2>\n<p>Each level a run reached, seen from above: its solids, the places "
+                       "the player was hit from (blue) and where it fell (red).</p>\n<div>";
+    for (const LevelSummary& l : result.levels) {
+        if (!l.Reached()) continue;
+        const std::string plot = DeathsPlot(l);
+        page += fmt::format("<a href=\"{0}\"><img src=\"{0}\" alt=\"Deaths at level {1}-{2}\" style=\"width:32%\"></a>", plot,
+                            l.chapter, l.level);
+    }
+    return page + "</div>\n";
+}
+
 std::string Flags(const SimResult& result) {
     std::string page = "<h2>Flags</h2>\n<ul>\n";
     bool any = false;
@@ -216,7 +280,8 @@ std::string LevelsTable(const SimResult& result) {
     return page + "</table>\n";
 }
 
-std::string Page(const SimResult& result, const SimMeta& meta, const SimOptions& options, const std::string& plotProblem) {
+std::string Page(const SimResult& result, const SimMeta& meta, const SimOptions& options, const std::string& plotProblem,
+                 const std::vector<std::string>& deathPlots) {
     const int runs = static_cast<int>(result.runs.size());
     std::string page = SimReport::PageHead(meta, "fpsgame campaign simulation");
     const CampaignOptions& c = options.campaign;
@@ -235,6 +300,7 @@ std::string Page(const SimResult& result, const SimMeta& meta, const SimOptions&
     }
     page += StarsTable(result);
     page += LevelsTable(result);
+    page += Deaths(result, deathPlots);
     page += "<h2>Guns</h2>\n<table><tr><th>gun</th><th>price</th><th>runs that bought it</th>"
             "<th>runs that could afford it</th></tr>\n";
     for (const GunSummary& gun : result.guns) {
@@ -332,8 +398,11 @@ std::string SimReport::Draw(const SimOutputFolder& out, const std::string& scrip
 std::string SimReport::Write(const SimResult& result, const SimMeta& meta, const SimOptions& options,
                              const SimOutputFolder& out) {
     WriteData(result, meta, out);
-    const std::string problem =
-        Draw(out, Script(result, meta), std::vector<std::string>(std::begin(kPlots), std::end(kPlots)));
-    out.Write("report.html", Page(result, meta, options, problem));
+    std::string script = Script(result, meta);
+    const std::vector<std::string> deaths = WriteDeaths(result, meta, out, script);
+    std::vector<std::string> plots(std::begin(kPlots), std::end(kPlots));
+    plots.insert(plots.end(), deaths.begin(), deaths.end());
+    const std::string problem = Draw(out, script, plots);
+    out.Write("report.html", Page(result, meta, options, problem, deaths));
     return problem;
 }

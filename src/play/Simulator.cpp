@@ -17,6 +17,10 @@
 
 #include "catalogue/GameData.h"
 #include "catalogue/StoreData.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/kit/SolidPiece.h"
+#include "platform/world/Solid.h"
 #include "play/BuildId.h"
 #include "play/GameApp.h"
 #include "play/SimulatorOutput.h"
@@ -24,6 +28,8 @@
 
 namespace {
 
+// The root of a chapter scene that holds its levels.
+constexpr const char* kLevelsRoot = "AllLevels";
 // The progress bar's width in characters, and how often it is redrawn.
 constexpr int kBarWidth = 30;
 constexpr auto kRedraw = std::chrono::milliseconds(200);
@@ -95,6 +101,7 @@ SimCatalogue ReadCatalogue(const CampaignOptions& options) {
     GameApp::Options game;
     game.freshProfile = true;
     game.contentDir = options.contentDir;
+    game.navigation = options.navigation;
     GameApp app(std::move(game));
     app.Start();
     SimCatalogue catalogue;
@@ -114,6 +121,23 @@ SimCatalogue ReadCatalogue(const CampaignOptions& options) {
         summary.campaignLevel = static_cast<int>(i) + 1;
         summary.title = level.title;
         catalogue.levels.push_back(summary);
+    }
+    // Each level's arena from above, from its chapter's scene as the game builds it: under the
+    // scene's "AllLevels", child L is level L.
+    std::map<std::string, std::unique_ptr<platform::Scene>> scenes;
+    for (LevelSummary& summary : catalogue.levels) {
+        const std::string& name = all[static_cast<std::size_t>(summary.campaignLevel - 1)].scene;
+        auto& scene = scenes[name];
+        if (!scene) scene = app.GetEngine().Loader().BuildNow(name);
+        const platform::SceneNode* levels = scene->FindRoot(kLevelsRoot);
+        if (levels == nullptr || static_cast<std::size_t>(summary.level) >= levels->ChildCount()) continue;
+        for (const platform::world::Solid& solid : platform::SolidPiece::SolidsUnder(levels->Child(static_cast<std::size_t>(summary.level)))) {
+            const std::vector<platform::Vec3> corners = platform::world::Corners(solid);
+            std::vector<GroundPoint> footprint;
+            for (std::size_t i = 0; i < 4 && i < corners.size(); ++i) footprint.push_back({corners[i].x, corners[i].z});
+            if (!footprint.empty()) footprint.push_back(footprint.front());
+            summary.outline.push_back(std::move(footprint));
+        }
     }
     if (one && catalogue.levels.empty()) {
         throw std::runtime_error(fmt::format("--level {}-{}: the campaign has no such level (it has {} chapters)",
@@ -315,9 +339,9 @@ void Summarize(SimResult& result, SimCatalogue catalogue) {
 
 SimResult Simulate(const SimOptions& options) {
     if (options.runs < 1) throw std::runtime_error("--runs must be at least 1");
-    SimCatalogue catalogue = ReadCatalogue(options.campaign);
     SimOptions shared = options;
     if (!shared.campaign.navigation) shared.campaign.navigation = std::make_shared<platform::world::NavigationCache>();
+    SimCatalogue catalogue = ReadCatalogue(shared.campaign);
 
     SimResult result;
     result.jobs = std::clamp(options.jobs, 1, options.runs);

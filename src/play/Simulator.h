@@ -75,6 +75,9 @@ struct LevelSummary {
     int starCounts[4] = {0, 0, 0, 0};  // wins with 0 (never), 1, 2, 3 stars
     double meanCash = 0.0;    // after the level's last attempt in each run that reached it
     double meanMedals = 0.0;
+    // The arena seen from above: each solid's footprint, a closed polygon of its corners on the
+    // ground (content, not results: the catalogue's).
+    std::vector<std::vector<GroundPoint>> outline;
     // The fall of the first-try win rate from the level before, for the same runs (those that
     // reached this one): McNemar's exact p, Holm-adjusted over the campaign's levels; 1 for the
     // first level or with no runs to pair.
@@ -131,8 +134,9 @@ struct SimResult {
     int jobs = 1;
 };
 
-// The campaign's levels and the store's guns, nothing counted yet, as a game started on the
-// content lists them (`levels` and `onlyChapter`/`onlyLevel` of the options choose among them).
+// The campaign's levels (with their arenas' outlines) and the store's guns, nothing counted yet,
+// as a game started on the content lists them (`levels` and `onlyChapter`/`onlyLevel` of the
+// options choose among them).
 struct SimCatalogue {
     std::vector<LevelSummary> levels;
     std::vector<GunSummary> guns;

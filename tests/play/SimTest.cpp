@@ -119,6 +119,24 @@ TEST(Simulator, TheReportHasEveryPlotAndFlagsALevelMadeMuchHarder) {
         EXPECT_NE(page.find(std::string("src=\"") + plot + "\""), std::string::npos);
     }
     EXPECT_NE(page.find("Difficulty spike at level 1-2 \"Watchtower\""), std::string::npos);
+    // Where players die: a plot of each level a run reached, over the level's outline.
+    for (const char* plot : {"deaths-1-1.png", "deaths-1-2.png"}) {
+        SCOPED_TRACE(plot);
+        EXPECT_GT(fs::file_size(out / plot), 1000u);
+        EXPECT_NE(page.find(std::string("src=\"") + plot + "\""), std::string::npos);
+    }
+    // The first level's twelve solids, the floor's footprint 34 by 40 around the middle.
+    const LevelSummary& first = harder.levels.front();
+    ASSERT_EQ(first.outline.size(), 12U);
+    float left = 0.0f;
+    float far = 0.0f;
+    for (const GroundPoint& corner : first.outline.front()) {
+        left = std::min(left, corner.x);
+        far = std::max(far, corner.z);
+    }
+    EXPECT_EQ(first.outline.front().size(), 5U) << "a closed footprint";
+    EXPECT_FLOAT_EQ(left, -17.0f);
+    EXPECT_FLOAT_EQ(far, 20.0f);
     const std::string summary = ReadAll(out / "summary.csv");
     EXPECT_EQ(summary.substr(0, summary.find('\n')), SimMeta::Of(options, "0123456789abcdef").Line());
     EXPECT_NE(summary.find("\n1,2,\"Watchtower\",8,8,8,0,0.000,0.000,0.324,0,"), std::string::npos) << summary;
