@@ -6,6 +6,7 @@
 //   FPSGAME_WEB_SITE=build-web/site node --test browser.test.mjs
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -27,6 +28,8 @@ const kStickRadius = 95;
 const kAdvertClose = { x: 1213, y: 67 };
 
 const site = resolve(process.env.FPSGAME_WEB_SITE ?? "../../build-web/site");
+// The native `fpsgame`, whose `run` the page's console must print exactly as (optional).
+const nativeProgram = process.env.FPSGAME_NATIVE_PROGRAM;
 let server;
 let browser;
 let userData;
@@ -162,6 +165,22 @@ test("the first visit loads to the consent screen with no console error, small e
   console.log(`first visit: ${(bytes / 1e6).toFixed(2)} MB transferred (goal: at most ${kMostFirstVisitBytes / 1e6} MB)`);
   assert.ok(bytes <= kMostFirstVisitBytes, `${bytes} bytes transferred`);
   assert.deepEqual(problems, []);
+
+  // The page's console is the program's: each line prints what `fpsgame run` prints for a
+  // script of that line, on a fresh profile at the same screen, queries and refusals alike.
+  if (nativeProgram) {
+    const lines = ["help", "scene", "rect /AdsManager/GDPR/AcceptButton", "active /AdsManager/GDPR",
+                   "text /AdsManager/GDPR/Title", "pref AcceptPolicy", "rect /No/Such/Thing", "nonsense 3", "rect"];
+    for (const line of lines) {
+      let native;
+      try {
+        native = execFileSync(nativeProgram, ["run", "--fresh", "-"], { input: line + "\n", encoding: "utf8" });
+      } catch (failed) {
+        native = failed.stdout;  // a refused line ends the script with exit 2
+      }
+      assert.equal(await page.evaluate((l) => window.fpsgame.run(l), line), native, line);
+    }
+  }
 
   await tap(page, "/AdsManager/GDPR/AcceptButton");
   await until(page, "pref AcceptPolicy", "int 1");
